@@ -1,0 +1,67 @@
+# Sourced by the scripts: a private 32-bit Wine prefix and, when there is no display, a private
+# Xvfb. rilo_wine_up starts what is needed and records process ids; rilo_wine_down stops
+# exactly those (never anything by name).
+#
+#   RILO_BUILD    build folder of the Windows build (default build/win32)
+#   RILO_DISPLAY  display number for a private Xvfb (default 97)
+
+RILO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+: "${RILO_BUILD:=$RILO_ROOT/build/win32}"
+export WINEPREFIX="$RILO_ROOT/build/wineprefix"
+export WINEARCH=win32
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+RILO_XVFB_PID=""
+RILO_KEEPER_PID=""
+
+rilo_font_replacements() {
+  # Faces the program asks for, mapped to an installed CJK font so Japanese is not boxes.
+  local reg="$WINEPREFIX/rilo-fonts.reg"
+  {
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n'
+    printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
+    for face in "メイリオ" "Meiryo" "Meiryo UI" "Tahoma" "MS UI Gothic" "Segoe UI" \
+                "ＭＳ Ｐゴシック" "ＭＳ ゴシック" "MS Shell Dlg" "MS Shell Dlg 2"; do
+      printf '"%s"="IPAPGothic"\r\n' "$face"
+    done
+  } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
+  wine regedit /S "$reg" >/dev/null 2>&1
+  wineserver -w
+}
+
+rilo_prefix_ready() {
+  if [ ! -f "$WINEPREFIX/.rilo-ready" ]; then
+    echo "creating Wine prefix in $WINEPREFIX"
+    rm -rf "$WINEPREFIX"
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    wineboot -i >/dev/null 2>&1
+    wineserver -w
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    rilo_font_replacements
+    touch "$WINEPREFIX/.rilo-ready"
+  fi
+}
+
+rilo_wine_up() {
+  if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+    local n="${RILO_DISPLAY:-97}"
+    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+    RILO_XVFB_PID=$!
+    export DISPLAY=":$n"
+    for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+  fi
+  rilo_prefix_ready
+  # Keep one wineserver alive for the whole run so each test does not pay Wine's start-up.
+  wineserver -p >/dev/null 2>&1
+  RILO_KEEPER_PID=""
+}
+
+rilo_wine_down() {
+  wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$RILO_XVFB_PID" ]; then
+    kill "$RILO_XVFB_PID" 2>/dev/null || true
+    wait "$RILO_XVFB_PID" 2>/dev/null || true
+    RILO_XVFB_PID=""
+  fi
+}

@@ -1,0 +1,20 @@
+// Conversions between UTF-8 (the logic's text) and UTF-16. Invalid input never fails:
+// ill-formed sequences and lone surrogates become U+FFFD.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rilo {
+
+std::u16string Utf8ToUtf16(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// Reads UTF-16 code units from raw bytes (little or big endian); an odd last byte is dropped.
+std::u16string Utf16FromBytes(std::string_view bytes, bool bigEndian);
+std::string Utf16ToBytes(std::u16string_view text, bool bigEndian);
+
+// Makes any byte string valid UTF-8 (ill-formed sequences become U+FFFD).
+std::string SanitizeUtf8(std::string_view bytes);
+
+}  // namespace rilo
