@@ -7,7 +7,8 @@
 
 RILO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 : "${RILO_BUILD:=$RILO_ROOT/build/win32}"
-export WINEPREFIX="$RILO_ROOT/build/wineprefix"
+: "${WINEPREFIX:=$RILO_ROOT/build/wineprefix}"
+export WINEPREFIX
 export WINEARCH=win32
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="

@@ -133,3 +133,36 @@ std::string SanitizeUtf8(std::string_view bytes) {
 }
 
 }  // namespace rilo
+
+#include "platform/TextPorts.h"
+
+namespace rilo {
+
+DecodedText DecodeTextFile(std::string_view bytes, const IAnsiCodec& ansi) {
+  auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+  if (starts("\xEF\xBB\xBF")) return {TextFileEncoding::Utf8Bom, SanitizeUtf8(bytes.substr(3))};
+  if (starts("\xFF\xFE")) {
+    return {TextFileEncoding::Utf16LE, Utf16ToUtf8(Utf16FromBytes(bytes.substr(2), false))};
+  }
+  if (starts("\xFE\xFF")) {
+    return {TextFileEncoding::Utf16BE, Utf16ToUtf8(Utf16FromBytes(bytes.substr(2), true))};
+  }
+  return {TextFileEncoding::Ansi, SanitizeUtf8(ansi.ToUtf8(bytes))};
+}
+
+std::string EncodeTextFile(std::string_view utf8, TextFileEncoding encoding,
+                           const IAnsiCodec& ansi) {
+  switch (encoding) {
+    case TextFileEncoding::Utf8Bom:
+      return "\xEF\xBB\xBF" + std::string(utf8);
+    case TextFileEncoding::Utf16LE:
+      return "\xFF\xFE" + Utf16ToBytes(Utf8ToUtf16(utf8), false);
+    case TextFileEncoding::Utf16BE:
+      return "\xFE\xFF" + Utf16ToBytes(Utf8ToUtf16(utf8), true);
+    case TextFileEncoding::Ansi:
+      break;
+  }
+  return ansi.FromUtf8(utf8);
+}
+
+}  // namespace rilo
