@@ -1,0 +1,426 @@
+#include "app/RiloTabMainFormUnit.h"
+
+#include <algorithm>
+
+#include "common/EditorContract.h"
+#include "common/TextEncoding.h"
+#include "common/WMUnit.h"
+
+namespace rilo {
+
+namespace {
+
+using F = TRiloTabMainForm;
+constexpr std::uint16_t kCtrl = 0x4000;
+
+// A path never exceeds 32767 UTF-16 units; a report claiming more is cut there.
+constexpr std::uint32_t kMaxReportUnits = 32768;
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.find_last_of("\\/:");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::string ChangeExt(const std::string& path, const std::string& ext) {
+  const auto slash = path.find_last_of("\\/:");
+  const auto dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
+  return path.substr(0, dot) + ext;
+}
+
+}  // namespace
+
+const TFormSpec& MainFormSpec() {
+  static const TFormSpec spec{
+      kApplicationTitle,
+      497,
+      96,
+      clBtnFace,
+      "メイリオ",
+      11,
+      {
+          {"TopPanel", TControlKind::Panel, nullptr, 0, 0, 497, 25, TAlign::alTop,
+           akLeft | akTop | akRight, nullptr, "MainPopupMenu", TGlyph::None},
+          {"NewSpeedButton", TControlKind::SpeedButton, "TopPanel", 2, 1, 23, 22, TAlign::alNone,
+           akLeft | akTop | akBottom, "NewRiloAction", "OpenRiloPopupMenu", TGlyph::None},
+          {"BookMarksSpeedButton", TControlKind::SpeedButton, "TopPanel", 31, 1, 23, 22,
+           TAlign::alNone, akLeft | akTop, "BookMarksAction", nullptr, TGlyph::Books},
+          {"SpeedButton3", TControlKind::SpeedButton, "TopPanel", 421, 1, 23, 22, TAlign::alNone,
+           akTop | akRight | akBottom, "SetOptionsAction", nullptr, TGlyph::Tools},
+          {"SpeedButton2", TControlKind::SpeedButton, "TopPanel", 447, 1, 23, 22, TAlign::alNone,
+           akTop | akRight | akBottom, "HelpAction", nullptr, TGlyph::None},
+          {"SpeedButton1", TControlKind::SpeedButton, "TopPanel", 471, 1, 23, 22, TAlign::alNone,
+           akTop | akRight | akBottom, "CloseAction", nullptr, TGlyph::None},
+          {"SpacerPanel", TControlKind::Panel, nullptr, 0, 25, 497, 5, TAlign::alTop,
+           akLeft | akTop | akRight, nullptr, nullptr, TGlyph::None},
+          // Fills the rest once FormCreate makes it client-aligned.
+          {"TabControl", TControlKind::TabControl, nullptr, 0, 30, 497, 66, TAlign::alNone,
+           akLeft | akTop | akRight | akBottom, nullptr, "TabControlPopupMenu", TGlyph::None},
+      },
+      {
+          {"SetOptionsAction", "", "設定..", kCtrl + 'O', 0, false, &F::SetOptionsActionExecute,
+           nullptr},
+          {"CloseAction", "X", "終了", 0, 0, false, &F::CloseActionExecute, nullptr},
+          {"NewRiloAction", "+", "新しい RiloQuend を開く", kCtrl + 'N', 0, false,
+           &F::NewRiloActionExecute, nullptr},
+          {"CommandNewRiloAction", "コマンドラインを指定して新規", "コマンドラインを指定して新規",
+           0, 0, false, &F::CommandNewRiloActionExecute, nullptr},
+          {"TopMostAction", "常に手前に表示", "", 0, 0, true, &F::TopMostActionExecute, nullptr},
+          {"RiloTopMostAction", "Rilo を使う時だけ手前に（微妙）", "", 0, 1, true,
+           &F::TopMostActionExecute, nullptr},
+          {"CloseTabAction", "このタブを閉じる", "", 0, 0, false, &F::CloseTabActionExecute,
+           &F::TabIsSelect},
+          {"CloseTabAllAction", "全てのタブを閉じる", "", 0, 100, false, &F::CloseTabActionExecute,
+           &F::TabsCountIsNotZero},
+          {"CloseTabLeftAction", "これより左を閉じる", "", 0, -1, false, &F::CloseTabActionExecute,
+           &F::CloseTabLeftActionUpdate},
+          {"CloseTabRightAction", "これより右を閉じる", "", 0, 1, false, &F::CloseTabActionExecute,
+           &F::CloseTabLeftActionUpdate},
+          {"CloseTabOtherAction", "これ以外閉じる", "", 0, 99, false, &F::CloseTabActionExecute,
+           &F::TabsCountOverOne},
+          {"BookMarksAction", "", "ブックマーク", kCtrl + 'B', 0, false, &F::BookMarksActionExecute,
+           &F::BookMarksActionUpdate},
+          {"HelpAction", "?", "Help.rla を開く..", 0, 0, false, &F::HelpActionExecute, nullptr},
+      },
+      {
+          {"MainPopupMenu",
+           {{"TopMostAction", nullptr, nullptr}, {"RiloTopMostAction", nullptr, nullptr}}},
+          {"TabControlPopupMenu",
+           {{"CloseTabAction", nullptr, nullptr},
+            {nullptr, nullptr, nullptr},
+            {"CloseTabOtherAction", nullptr, nullptr},
+            {"CloseTabLeftAction", nullptr, nullptr},
+            {"CloseTabRightAction", nullptr, nullptr},
+            {"CloseTabAllAction", nullptr, nullptr}}},
+          {"OpenRiloPopupMenu",
+           {{"CommandNewRiloAction", "コマンドラインを指定",
+             "コマンドラインを指定して新しい RiloQuend を開く"}}},
+          {"BookMarksPopupMenu", {}},
+      },
+  };
+  return spec;
+}
+
+std::string ReportedPath(const TCopyData& data) {
+  if (data.lpData == nullptr) return {};
+  const auto* bytes = static_cast<const unsigned char*>(data.lpData);
+  const std::uint32_t units = std::min(data.cbData / 2, kMaxReportUnits);
+  std::u16string text;
+  for (std::uint32_t i = 0; i < units; ++i) {
+    // Byte by byte: lpData need not be aligned.
+    const char16_t u = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    if (u == 0) break;
+    text.push_back(u);
+  }
+  return Utf16ToUtf8(text);
+}
+
+std::string CaptionOfPath(const std::string& path) {
+  const auto pos = path.find_last_of("\\:");
+  return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+int IndexOfWindow(WindowHandle w, const TWindowList& list) {
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    if (list[i].Window == w) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int NCHitTestBand(int defaultResult, TPoint p, const TRect& b) {
+  const int dl = p.X - b.Left, dr = b.Right - p.X, dt = p.Y - b.Top, db = b.Bottom - p.Y;
+  constexpr int kBand = 6;
+  if (dt <= kBand && dl <= kBand) return HTTOPLEFT;
+  if (dt <= kBand && dr <= kBand) return HTTOPRIGHT;
+  if (db <= kBand && dl <= kBand) return HTBOTTOMLEFT;
+  if (db <= kBand && dr <= kBand) return HTBOTTOMRIGHT;
+  if (dt <= kBand) return HTTOP;
+  if (dl <= kBand) return HTLEFT;
+  if (db <= kBand) return HTBOTTOM;
+  if (dr <= kBand) return HTRIGHT;
+  return defaultResult;
+}
+
+TRiloTabMainForm::TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, std::string exePath,
+                                   std::vector<std::string> args)
+    : FPorts(ports), FView(view), FExePath(std::move(exePath)), FArgs(std::move(args)) {
+  for (const auto& a : MainFormSpec().Actions) {
+    TAction action;
+    action.Name = a.Name;
+    action.Caption = a.Caption;
+    action.Hint = a.Hint;
+    action.ShortCut = a.ShortCut;
+    action.Tag = a.Tag;
+    action.AutoCheck = a.AutoCheck;
+    action.OnExecute = a.OnExecute;
+    action.OnUpdate = a.OnUpdate;
+    FActions.push_back(std::move(action));
+  }
+}
+
+TAction* TRiloTabMainForm::FindAction(const std::string& name) {
+  for (auto& a : FActions) {
+    if (a.Name == name) return &a;
+  }
+  return nullptr;
+}
+
+void TRiloTabMainForm::Execute(TAction& action) {
+  if (!action.Enabled) return;
+  if (action.AutoCheck) action.Checked = !action.Checked;
+  if (action.OnExecute) (this->*action.OnExecute)(action);
+}
+
+void TRiloTabMainForm::Update(TAction& action) {
+  if (action.OnUpdate) (this->*action.OnUpdate)(action);
+}
+
+// ---- Lifecycle ----
+
+void TRiloTabMainForm::FormCreate() {
+  FIniFileName = ChangeExt(FExePath, ".ini");
+  FBookmarkFileName = FolderOf(FIniFileName) + ChangeExt("RiloQuend.exe", ".rbm");
+  FHelpFileName = FolderOf(FExePath) + "Help.rla";
+
+  FCurrentWindows.clear();
+  FTabWindows.clear();
+  FBookmarkPaths.clear();
+  FBookmarkTree.clear();
+
+  FMinHeight = FView.TopPanelHeight() + FView.SpacerPanelHeight();
+  FView.SetMinSize(4 * FView.NewSpeedButtonWidth(), FMinHeight);
+  FView.SetTopPanelCaption(kApplicationTitle);
+  FView.SetTabControlClientAligned();
+  if (auto* close = FindAction("CloseAction")) {
+    close->Hint = std::string(kApplicationTitle) + " の終了";
+  }
+  if (auto* cmd = FindAction("CommandNewRiloAction")) {
+    cmd->Caption = cmd->Hint + "..\tShift+Click";
+  }
+  FBaseHeight = FView.Bounds().Height();
+  LoadSettings();
+}
+
+void TRiloTabMainForm::FormDestroy() {
+  FCurrentWindows.clear();
+  FTabWindows.clear();
+  FBookmarkPaths.clear();
+  FBookmarkTree.clear();
+}
+
+bool TRiloTabMainForm::FormCloseQuery() {
+  SaveSettings();
+  return true;
+}
+
+void TRiloTabMainForm::FormClose() {}
+
+void TRiloTabMainForm::LoadSettings() {}
+
+void TRiloTabMainForm::SaveSettings() {}
+
+// ---- Window messages ----
+
+void TRiloTabMainForm::FormCopyData(WindowHandle sender, const TCopyData* data) {
+  if (data == nullptr || data->dwData != CD_DOCUMENT_REPORT) return;
+  // A report without a window names no tab.
+  if (!sender) return;
+  FCurrentWindows.push_back({ReportedPath(*data), sender});
+}
+
+int TRiloTabMainForm::FormNCHitTest(int defaultResult, TPoint pointer) {
+  return NCHitTestBand(defaultResult, pointer, FView.Bounds());
+}
+
+void TRiloTabMainForm::FormResize() {
+  const int height = FView.Bounds().Height();
+  if (height > FMinHeight) FBaseHeight = height;
+}
+
+void TRiloTabMainForm::FormMouseMove(TShiftState, TPoint) {}
+
+void TRiloTabMainForm::TopPanelMouseDown(TMouseButton button, TShiftState shift, TPoint point) {
+  if (button == TMouseButton::mbLeft && shift.IsExactlyLeft()) FView.BeginCaptionMove(point);
+}
+
+void TRiloTabMainForm::TopPanelDblClick() {
+  BeepMessage(FPorts.Dialogs, FView.TabControl().MultiLine() ? "True" : "False");
+}
+
+// ---- Discovery ----
+
+void TRiloTabMainForm::EnumEditorWindows(WindowHandle w, WindowHandle self) {
+  if (w == self) return;
+  if (FPorts.Desktop.GetClassName(w) != kEditorWindowClass) return;
+  const SendResult r =
+      FPorts.Desktop.SendMessageTimeout(w, WM_EDITOR_QUERY, self.Value(), 0, kQueryTimeoutMs);
+  if (r.status != SendStatus::TimedOut) return;
+  // A slow or hung editor that still exists keeps its tab and last path for this pass,
+  // unless it managed to report before it stalled.
+  if (IndexOfWindow(w, FCurrentWindows) >= 0 || !FPorts.Desktop.IsWindow(w)) return;
+  const int j = IndexOfWindow(w, FTabWindows);
+  if (j >= 0) FCurrentWindows.push_back(FTabWindows[j]);
+}
+
+bool TRiloTabMainForm::Reconcile() {
+  bool changed = false;
+  if (FCurrentWindows.empty()) {
+    if (!FTabWindows.empty()) {
+      FTabWindows.clear();
+      changed = true;
+    }
+    return changed;
+  }
+  if (FTabWindows.empty()) {
+    // Copied in order, but a window that reported twice is one tab, its later report
+    // giving the path (as it does when tabs existed before).
+    for (const auto& cur : FCurrentWindows) {
+      const int j = IndexOfWindow(cur.Window, FTabWindows);
+      if (j == -1) {
+        FTabWindows.push_back(cur);
+      } else {
+        FTabWindows[j].Path = cur.Path;
+      }
+    }
+    return true;
+  }
+  for (int i = static_cast<int>(FTabWindows.size()) - 1; i >= 0; --i) {
+    if (IndexOfWindow(FTabWindows[i].Window, FCurrentWindows) == -1) {
+      FTabWindows.erase(FTabWindows.begin() + i);
+      changed = true;
+    }
+  }
+  const std::size_t count = FCurrentWindows.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const TWindowEntry& cur = FCurrentWindows[i];
+    const int j = IndexOfWindow(cur.Window, FTabWindows);
+    if (j == -1) {
+      FTabWindows.push_back(cur);
+      changed = true;
+    } else if (FTabWindows[j].Path != cur.Path) {
+      FTabWindows[j].Path = cur.Path;
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void TRiloTabMainForm::RebuildTabs() {
+  ITabStrip& tabs = FView.TabControl();
+  ++FRebuildCount;
+  tabs.BeginUpdate();
+  try {
+    tabs.Clear();
+    for (const auto& e : FTabWindows) tabs.Add(CaptionOfPath(e.Path), e.Window);
+  } catch (...) {
+    tabs.EndUpdate();
+    throw;
+  }
+  tabs.EndUpdate();
+}
+
+void TRiloTabMainForm::TimerTimer() {
+  const WindowHandle self = FView.Handle();
+  FCurrentWindows.clear();
+  FPorts.Desktop.EnumWindows([&](WindowHandle w) {
+    EnumEditorWindows(w, self);
+    return true;
+  });
+
+  ITabStrip& tabs = FView.TabControl();
+  if (Reconcile()) RebuildTabs();
+
+  const WindowHandle fg = FPorts.Desktop.GetForegroundWindow();
+  bool found = false;
+  const int n = tabs.Count();
+  for (int i = 0; i < n; ++i) {
+    if (tabs.Object(i) == fg) {
+      if (tabs.TabIndex() != i) tabs.SetTabIndex(i);
+      PlaceBesideActiveWindow();
+      found = true;
+      break;
+    }
+  }
+
+  if (auto* rilo = FindAction("RiloTopMostAction"); rilo && rilo->Checked) {
+    SetStayOnTop(found || fg == self);
+  }
+
+  if (tabs.Count() > 0) FHadTabs = true;
+
+  if (FDoubleSuicide && FHadTabs && tabs.Count() == 0) {
+    FView.Close();
+    return;
+  }
+
+  if (!FFirstTickDone) {
+    FFirstTickDone = true;
+    if (tabs.Count() > 0 && FArgs.size() == 1 && FArgs[0] == kStartSwitch) TabControlChange();
+  }
+}
+
+WindowHandle TRiloTabMainForm::SelectedWindow() {
+  ITabStrip& tabs = FView.TabControl();
+  const int i = tabs.TabIndex();
+  if (tabs.Count() == 0 || i < 0 || i >= tabs.Count()) return WindowHandle();
+  return tabs.Object(i);
+}
+
+void TRiloTabMainForm::PathOfWindow(WindowHandle w, std::string& path) {
+  const int i = IndexOfWindow(w, FTabWindows);
+  if (i >= 0) path = FTabWindows[i].Path;
+}
+
+// ---- Tab strip ----
+
+void TRiloTabMainForm::TabControlChange() { FTabChanged = true; }
+
+void TRiloTabMainForm::TabControlMouseDown(TMouseButton, TShiftState, TPoint) {}
+
+void TRiloTabMainForm::TabControlMouseUp(TMouseButton, TShiftState, TPoint) {}
+
+bool TRiloTabMainForm::TabControlDragOver(TPoint) { return false; }
+
+void TRiloTabMainForm::TabControlDragDrop(TPoint) {}
+
+// ---- Placement and stay-on-top ----
+
+void TRiloTabMainForm::PlaceBesideActiveWindow() {}
+
+void TRiloTabMainForm::SetStayOnTop(bool on) {
+  if (FStayOnTop == on) return;
+  FStayOnTop = on;
+  FView.SetTopMostZOrder(on);
+}
+
+// ---- Actions ----
+
+void TRiloTabMainForm::TopMostActionExecute(TAction& sender) { SetStayOnTop(sender.Checked); }
+
+void TRiloTabMainForm::CloseActionExecute(TAction&) { FView.Close(); }
+
+void TRiloTabMainForm::SetOptionsActionExecute(TAction&) {}
+void TRiloTabMainForm::NewRiloActionExecute(TAction&) {}
+void TRiloTabMainForm::CommandNewRiloActionExecute(TAction&) {}
+void TRiloTabMainForm::CloseTabActionExecute(TAction&) {}
+void TRiloTabMainForm::BookMarksActionExecute(TAction&) {}
+void TRiloTabMainForm::HelpActionExecute(TAction&) {}
+
+void TRiloTabMainForm::TabIsSelect(TAction& sender) { sender.Enabled = FClickedTab >= 0; }
+
+void TRiloTabMainForm::TabsCountIsNotZero(TAction& sender) {
+  sender.Enabled = FView.TabControl().Count() > 0;
+}
+
+void TRiloTabMainForm::CloseTabLeftActionUpdate(TAction& sender) {
+  const int k = FClickedTab, n = FView.TabControl().Count();
+  sender.Enabled = sender.Tag < 0 ? k > 0 : (k >= 0 && k < n - 1);
+}
+
+void TRiloTabMainForm::TabsCountOverOne(TAction& sender) {
+  sender.Enabled = FClickedTab >= 0 && FView.TabControl().Count() > 1;
+}
+
+void TRiloTabMainForm::BookMarksActionUpdate(TAction&) {}
+
+}  // namespace rilo

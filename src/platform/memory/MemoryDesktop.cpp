@@ -1,0 +1,199 @@
+#include "platform/memory/MemoryDesktop.h"
+
+#include <algorithm>
+
+#include "app/RiloTabMainFormUnit.h"
+#include "common/EditorContract.h"
+#include "common/TextEncoding.h"
+
+namespace rilo {
+
+WindowHandle MemoryDesktop::AddOwnWindow(Target target, const TRect& rect) {
+  const WindowHandle h = NewHandle();
+  Window w;
+  w.handle = h;
+  w.className = "TRiloTabMainForm";
+  w.rect = rect;
+  w.frame = rect;
+  w.thread = 1;
+  windows_[h.Value()] = w;
+  targets_[h.Value()] = std::move(target);
+  zorder_.insert(zorder_.begin(), h);
+  return h;
+}
+
+WindowHandle MemoryDesktop::AddWindow(const std::string& className, const TRect& rect) {
+  const WindowHandle h = NewHandle();
+  Window w;
+  w.handle = h;
+  w.className = className;
+  w.rect = rect;
+  w.frame = rect;
+  w.thread = 50 + static_cast<std::uint32_t>(windows_.size());
+  windows_[h.Value()] = w;
+  zorder_.insert(zorder_.begin(), h);
+  return h;
+}
+
+WindowHandle MemoryDesktop::AddEditor(const std::string& path, EditorBehaviour behaviour,
+                                      const TRect& rect) {
+  const WindowHandle owner = AddWindow("TApplication", {});
+  const WindowHandle h = AddWindow(kEditorWindowClass, rect);
+  Window& w = windows_.at(h.Value());
+  w.owner = owner;
+  w.isEditor = true;
+  w.path = path;
+  w.behaviour = behaviour;
+  w.thread = windows_.at(owner.Value()).thread;
+  return h;
+}
+
+void MemoryDesktop::DestroyWindow(WindowHandle w) {
+  auto it = windows_.find(w.Value());
+  if (it == windows_.end()) return;
+  const WindowHandle owner = it->second.owner;
+  windows_.erase(it);
+  targets_.erase(w.Value());
+  zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), w), zorder_.end());
+  if (foreground_ == w) foreground_ = WindowHandle();
+  if (owner && Exists(owner) && windows_.at(owner.Value()).className == "TApplication") {
+    DestroyWindow(owner);
+  }
+}
+
+void MemoryDesktop::RaiseToTop(WindowHandle w) {
+  zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), w), zorder_.end());
+  zorder_.insert(zorder_.begin(), w);
+}
+
+void MemoryDesktop::RunPendingCloses() {
+  auto pending = std::move(pendingCloses_);
+  pendingCloses_.clear();
+  for (auto w : pending) DestroyWindow(w);
+}
+
+std::vector<MemoryDesktop::Sent> MemoryDesktop::SentTo(WindowHandle w, std::uint32_t msg) const {
+  std::vector<Sent> out;
+  for (const auto& s : log_) {
+    if (s.to == w && s.msg == msg) out.push_back(s);
+  }
+  return out;
+}
+
+void MemoryDesktop::EnumWindows(const std::function<bool(WindowHandle)>& fn) {
+  ++enumCount_;
+  // A copy: windows may come and go while the callback runs.
+  const auto order = zorder_;
+  for (auto w : order) {
+    if (Exists(w) && !fn(w)) break;
+  }
+}
+
+std::string MemoryDesktop::GetClassName(WindowHandle w) {
+  auto it = windows_.find(w.Value());
+  return it == windows_.end() ? std::string() : it->second.className;
+}
+
+WindowHandle MemoryDesktop::GetOwner(WindowHandle w) {
+  auto it = windows_.find(w.Value());
+  return it == windows_.end() ? WindowHandle() : it->second.owner;
+}
+
+bool MemoryDesktop::IsIconic(WindowHandle w) {
+  auto it = windows_.find(w.Value());
+  return it != windows_.end() && it->second.iconic;
+}
+
+std::uint32_t MemoryDesktop::GetWindowThreadId(WindowHandle w) {
+  auto it = windows_.find(w.Value());
+  return it == windows_.end() ? 0 : it->second.thread;
+}
+
+bool MemoryDesktop::SetForegroundWindow(WindowHandle w) {
+  if (!Exists(w)) return false;
+  foreground_ = w;
+  RaiseToTop(w);
+  return true;
+}
+
+bool MemoryDesktop::BringWindowToTop(WindowHandle w) {
+  log_.push_back({w, 0xFFFF0001u, 0, 0});  // recorded as a pseudo message for tests
+  if (!Exists(w)) return false;
+  RaiseToTop(w);
+  return true;
+}
+
+bool MemoryDesktop::AttachThreadInput(std::uint32_t, std::uint32_t, bool attach) {
+  openAttachments_ += attach ? 1 : -1;
+  return true;
+}
+
+SendResult MemoryDesktop::Deliver(WindowHandle w, std::uint32_t msg, std::uintptr_t wParam,
+                                  std::intptr_t lParam, std::uint32_t timeoutMs) {
+  log_.push_back({w, msg, wParam, lParam});
+  if (auto t = targets_.find(w.Value()); t != targets_.end()) {
+    auto target = t->second;  // the target may go away while it runs
+    return {SendStatus::Ok, target(msg, wParam, lParam)};
+  }
+  auto it = windows_.find(w.Value());
+  if (it == windows_.end()) return {SendStatus::Failed, 0};
+  Window& win = it->second;
+  if (!win.isEditor) return {SendStatus::Ok, 0};
+  if (win.behaviour.hung) {
+    now_ += timeoutMs;
+    return {SendStatus::TimedOut, 0};
+  }
+  if (msg == WM_EDITOR_QUERY) {
+    if (win.behaviour.silent) return {SendStatus::Ok, 0};
+    const int reports = win.behaviour.reportTwice ? 2 : 1;
+    for (int i = 0; i < reports; ++i) {
+      std::string bytes = Utf16ToBytes(Utf8ToUtf16(win.path), false);
+      bytes.append(2, '\0');
+      TCopyData cds{CD_DOCUMENT_REPORT, bytes.data(), static_cast<std::uint32_t>(bytes.size())};
+      SendMessage(WindowHandle(static_cast<std::uint32_t>(wParam)), kWM_COPYDATA, w.Value(),
+                  reinterpret_cast<std::intptr_t>(&cds));
+    }
+    return {SendStatus::Ok, 0};
+  }
+  if (msg == kWM_CLOSE) {
+    if (win.behaviour.declineClose) return {SendStatus::Ok, 0};
+    if (win.behaviour.closeLater) {
+      pendingCloses_.push_back(w);
+    } else {
+      DestroyWindow(w);
+    }
+    return {SendStatus::Ok, 0};
+  }
+  if (msg == kWM_SYSCOMMAND && wParam == kSC_RESTORE) win.iconic = false;
+  return {SendStatus::Ok, 0};
+}
+
+SendResult MemoryDesktop::SendMessageTimeout(WindowHandle w, std::uint32_t msg,
+                                             std::uintptr_t wParam, std::intptr_t lParam,
+                                             std::uint32_t timeoutMs) {
+  return Deliver(w, msg, wParam, lParam, timeoutMs);
+}
+
+std::intptr_t MemoryDesktop::SendMessage(WindowHandle w, std::uint32_t msg, std::uintptr_t wParam,
+                                         std::intptr_t lParam) {
+  return Deliver(w, msg, wParam, lParam, 0).result;
+}
+
+bool MemoryDesktop::PostMessage(WindowHandle w, std::uint32_t msg, std::uintptr_t wParam,
+                                std::intptr_t lParam) {
+  return Deliver(w, msg, wParam, lParam, 0).status != SendStatus::Failed;
+}
+
+std::optional<TRect> MemoryDesktop::GetWindowRect(WindowHandle w) {
+  auto it = windows_.find(w.Value());
+  if (it == windows_.end()) return std::nullopt;
+  return it->second.rect;
+}
+
+std::optional<TRect> MemoryDesktop::GetExtendedFrameBounds(WindowHandle w) {
+  auto it = windows_.find(w.Value());
+  if (it == windows_.end()) return std::nullopt;
+  return it->second.frame;
+}
+
+}  // namespace rilo

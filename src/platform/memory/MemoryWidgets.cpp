@@ -1,0 +1,115 @@
+#include "platform/memory/MemoryWidgets.h"
+
+#include <algorithm>
+
+#include "app/RiloTabMainFormUnit.h"
+#include "common/EditorContract.h"
+
+namespace rilo {
+
+void MemoryTabStrip::Changed() {
+  if (updating_ > 0) {
+    dirty_ = true;
+  } else {
+    ++repaints_;
+  }
+}
+
+void MemoryTabStrip::EndUpdate() {
+  if (--updating_ == 0 && dirty_) {
+    dirty_ = false;
+    ++repaints_;
+  }
+}
+
+void MemoryTabStrip::Clear() {
+  items_.clear();
+  index_ = -1;
+  Changed();
+}
+
+void MemoryTabStrip::Add(const std::string& caption, WindowHandle object) {
+  items_.push_back({caption, object});
+  Changed();
+}
+
+void MemoryTabStrip::Move(int from, int to) {
+  Item item = items_.at(from);
+  items_.erase(items_.begin() + from);
+  items_.insert(items_.begin() + std::min<int>(to, items_.size()), item);
+  Changed();
+}
+
+void MemoryTabStrip::SetTabIndex(int index) {
+  index_ = (index >= 0 && index < Count()) ? index : -1;
+  Changed();
+}
+
+int MemoryTabStrip::IndexOfTabAt(TPoint p) {
+  if (p.X < 0 || p.Y < 0 || p.Y >= kTabHeight) return -1;
+  const int i = p.X / kTabWidth;
+  return i < Count() ? i : -1;
+}
+
+std::vector<std::string> MemoryTabStrip::Captions() const {
+  std::vector<std::string> out;
+  for (const auto& i : items_) out.push_back(i.caption);
+  return out;
+}
+
+MemoryMainWindowView::MemoryMainWindowView(MemoryDesktop& desktop) : desktop_(desktop) {
+  handle_ = desktop_.AddOwnWindow(
+      [this](std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) -> std::intptr_t {
+        if (msg == kWM_COPYDATA && form_) {
+          form_->FormCopyData(WindowHandle(static_cast<std::uint32_t>(wParam)),
+                              reinterpret_cast<const TCopyData*>(lParam));
+        }
+        return 0;
+      },
+      bounds_);
+}
+
+void MemoryMainWindowView::SetBounds(int left, int top, int width, int height) {
+  bounds_ = {left, top, left + std::max(width, minWidth), top + std::max(height, minHeight)};
+  desktop_.At(handle_).rect = bounds_;
+  desktop_.At(handle_).frame = bounds_;
+}
+
+void MemoryMainWindowView::SetMinSize(int w, int h) {
+  minWidth = w;
+  minHeight = h;
+  SetBounds(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height());
+}
+
+void MemoryMainWindowView::PopupMenu(const std::string& menuName, TPoint screen) {
+  popups.push_back(menuName);
+  if (onPopup) onPopup(menuName, screen);
+}
+
+void MemoryMainWindowView::ProcessMessages() {
+  desktop_.RunPendingCloses();
+  if (form_ && !closed && timer.Enabled() && desktop_.TickCount() >= timer.due) {
+    timer.due = desktop_.TickCount() + timer.Interval();
+    form_->TimerTimer();
+  }
+}
+
+void MemoryMainWindowView::RunFor(std::uint32_t ms) {
+  const std::uint32_t end = desktop_.TickCount() + ms;
+  if (timer.due == 0) timer.due = desktop_.TickCount() + timer.Interval();
+  while (!closed && desktop_.TickCount() < end) {
+    const std::uint32_t next = std::min(end, std::max(timer.due, desktop_.TickCount() + 1));
+    desktop_.SetTick(next);
+    ProcessMessages();
+  }
+}
+
+void MemoryMainWindowView::Close() {
+  if (!form_ || closed) return;
+  ++closes;
+  if (!form_->FormCloseQuery()) return;
+  form_->FormClose();
+  closed = true;
+}
+
+}  // namespace rilo

@@ -1,0 +1,169 @@
+// Plain-object widgets and the main window's view for tests: they keep what was asked of
+// them and count what a user would see happen (repaints, z-order calls).
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/MainWindowView.h"
+#include "platform/Dialogs.h"
+#include "platform/Keyboard.h"
+#include "platform/Shell.h"
+#include "platform/memory/MemoryDesktop.h"
+
+namespace rilo {
+
+class TRiloTabMainForm;
+
+class MemoryTabStrip : public ITabStrip {
+ public:
+  struct Item {
+    std::string caption;
+    WindowHandle object;
+  };
+  // Tabs are laid out in one row, kTabWidth wide and kTabHeight high, from (0, 0).
+  static constexpr int kTabWidth = 100, kTabHeight = 20;
+
+  int Count() override { return static_cast<int>(items_.size()); }
+  std::string Caption(int i) override { return items_.at(i).caption; }
+  WindowHandle Object(int i) override { return items_.at(i).object; }
+  void BeginUpdate() override { ++updating_; }
+  void EndUpdate() override;
+  void Clear() override;
+  void Add(const std::string& caption, WindowHandle object) override;
+  void Move(int from, int to) override;
+  int TabIndex() override { return index_; }
+  void SetTabIndex(int index) override;
+  int IndexOfTabAt(TPoint client) override;
+  TPoint ClientToScreen(TPoint client) override { return {client.X + 1000, client.Y + 500}; }
+  bool MultiLine() override { return multiLine_; }
+  void SetMultiLine(bool on) override { multiLine_ = on; }
+  int TabWidth() override { return tabWidth_; }
+  void SetTabWidth(int width) override { tabWidth_ = width; }
+  TFontDesc Font() override { return font_; }
+  void SetFont(const TFontDesc& font) override { font_ = font; }
+  void SetOwnerDraw(bool on) override { ownerDraw_ = on; }
+  void BeginDrag(int threshold) override { dragThreshold_ = threshold; }
+
+  std::vector<std::string> Captions() const;
+  bool OwnerDraw() const { return ownerDraw_; }
+  int Repaints() const { return repaints_; }
+  int DragThreshold() const { return dragThreshold_; }
+  void ResetDrag() { dragThreshold_ = -1; }
+
+ private:
+  void Changed();
+  std::vector<Item> items_;
+  int index_ = -1;
+  int updating_ = 0;
+  bool dirty_ = false;
+  int repaints_ = 0;
+  bool multiLine_ = true;
+  int tabWidth_ = 0;
+  TFontDesc font_;
+  bool ownerDraw_ = false;
+  int dragThreshold_ = -1;
+};
+
+class MemoryTimer : public ITimer {
+ public:
+  std::uint32_t Interval() override { return interval_; }
+  void SetInterval(std::uint32_t ms) override { interval_ = ms; }
+  bool Enabled() override { return enabled_; }
+  void SetEnabled(bool on) override { enabled_ = on; }
+  std::uint32_t due = 0;
+
+ private:
+  std::uint32_t interval_ = 1000;
+  bool enabled_ = true;
+};
+
+class MemoryDialogs : public IDialogs {
+ public:
+  void MessageBeepExclamation() override { ++beeps; }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowError(const std::string& text) override { errors.push_back(text); }
+  int beeps = 0;
+  std::vector<std::string> messages, errors;
+};
+
+class MemoryKeyboard : public IKeyboard {
+ public:
+  bool ShiftDown() override { return shift; }
+  bool CtrlDown() override { return ctrl; }
+  bool shift = false, ctrl = false;
+};
+
+class MemoryShell : public IShell {
+ public:
+  struct Call {
+    std::string file, parameters;
+  };
+  std::uintptr_t Execute(const std::string& file, const std::string& parameters) override {
+    calls.push_back({file, parameters});
+    return result;
+  }
+  std::vector<Call> calls;
+  std::uintptr_t result = 42;
+};
+
+// The main window as plain state, registered as a window of the simulated desktop so that
+// editors' reports reach the form inside the query, as on Windows.
+class MemoryMainWindowView : public IMainWindowView {
+ public:
+  explicit MemoryMainWindowView(MemoryDesktop& desktop);
+  void Attach(TRiloTabMainForm& form) { form_ = &form; }
+
+  WindowHandle Handle() override { return handle_; }
+  TRect Bounds() override { return bounds_; }
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetMinSize(int minWidth, int minHeight) override;
+  void SetWindowState(TWindowState state) override { state_ = state; }
+  TWindowState WindowState() override { return state_; }
+  int TopPanelHeight() override { return 25; }
+  int SpacerPanelHeight() override { return 5; }
+  int NewSpeedButtonWidth() override { return 23; }
+  void SetTopPanelCaption(const std::string& caption) override { topCaption = caption; }
+  TColor TopPanelColor() override { return topColor; }
+  void SetTopPanelColor(TColor color) override { topColor = color; }
+  void SetColor(TColor c) override { color = c; }
+  void SetTabControlClientAligned() override { tabClientAligned = true; }
+  ITabStrip& TabControl() override { return tabs; }
+  ITimer& Timer() override { return timer; }
+  void BeginCaptionMove(TPoint panelPoint) override { captionMoves.push_back(panelPoint); }
+  void SetTopMostZOrder(bool topMost) override { zorderCalls.push_back(topMost); }
+  void PopupMenu(const std::string& menuName, TPoint screen) override;
+  // Runs due timer ticks and the editors' pending closes.
+  void ProcessMessages() override;
+  void Close() override;
+  void Terminate() override { terminated = true; }
+
+  // Runs the timer until the clock reaches now + ms, as the message loop would.
+  void RunFor(std::uint32_t ms);
+
+  MemoryTabStrip tabs;
+  MemoryTimer timer;
+  std::string topCaption;
+  TColor topColor = clActiveCaption;
+  TColor color = clBtnFace;
+  bool tabClientAligned = false;
+  std::vector<TPoint> captionMoves;
+  std::vector<bool> zorderCalls;
+  // Called while a popup menu is up, as the user's choice.
+  std::function<void(const std::string&, TPoint)> onPopup;
+  std::vector<std::string> popups;
+  int closes = 0;       // close requests that ran the close sequence
+  bool closed = false;  // the window has closed
+  bool terminated = false;
+  int minWidth = 0, minHeight = 0;
+
+ private:
+  MemoryDesktop& desktop_;
+  TRiloTabMainForm* form_ = nullptr;
+  WindowHandle handle_;
+  TRect bounds_{0, 0, 497, 96};
+  TWindowState state_ = TWindowState::wsNormal;
+};
+
+}  // namespace rilo

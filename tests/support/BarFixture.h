@@ -1,0 +1,46 @@
+// The tab bar's main window on the simulated desktop, ready for a test to drive.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/RiloTabMainFormUnit.h"
+#include "platform/memory/MemoryDesktop.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "platform/memory/MemoryText.h"
+#include "platform/memory/MemoryWidgets.h"
+#include "support/Cp932Codec.h"
+
+namespace rilo::test {
+
+inline constexpr char kExePath[] = "C:\\Tools\\RiloTab\\RiloTab.exe";
+
+struct BarFixture {
+  explicit BarFixture(std::vector<std::string> args = {}, bool create = true)
+      : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare}, view, kExePath,
+             std::move(args)) {
+    view.Attach(form);
+    if (create) form.FormCreate();
+  }
+
+  // One discovery pass, as the timer runs it.
+  void Tick() { form.TimerTimer(); }
+  std::vector<std::string> Captions() const { return view.tabs.Captions(); }
+  std::vector<WindowHandle> TabObjects() {
+    std::vector<WindowHandle> out;
+    for (int i = 0; i < view.tabs.Count(); ++i) out.push_back(view.tabs.Object(i));
+    return out;
+  }
+
+  MemoryDesktop desktop;
+  MemoryDialogs dialogs;
+  MemoryKeyboard keyboard;
+  MemoryShell shell;
+  MemoryFileSystem files;
+  Cp932Codec ansi;
+  PortableTextCompare compare;
+  MemoryMainWindowView view{desktop};
+  TRiloTabMainForm form;
+};
+
+}  // namespace rilo::test
