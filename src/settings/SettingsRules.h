@@ -1,0 +1,141 @@
+// The settings file's keys and the rules of loading and saving that need no window. The main
+// window's LoadSettings/SaveSettings use these so that every name lives here.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "common/Types.h"
+
+namespace rilo {
+
+class TIniFile;
+
+namespace ini {
+inline constexpr char kWindow[] = "Window";
+inline constexpr char kExecute[] = "Execute";
+inline constexpr char kTabsOptions[] = "TabsOptions";
+inline constexpr char kOther[] = "Other";
+
+inline constexpr char kTop[] = "Top";
+inline constexpr char kLeft[] = "Left";
+inline constexpr char kWidth[] = "Width";
+inline constexpr char kHeight[] = "Height";
+inline constexpr char kWsMaximized[] = "wsMaximized";
+inline constexpr char kTopMost[] = "TopMost";
+inline constexpr char kRiloTopMost[] = "RiloTopMost";
+inline constexpr char kTitleBarColor[] = "TitleBarColor";
+inline constexpr char kDoubleSuicide[] = "DoubleSuicide";
+inline constexpr char kTakeWithAllRilo[] = "TakeWithAllRilo";
+inline constexpr char kDefaultCommandLine[] = "DefaultCommandLine";
+inline constexpr char kLastCommandLine[] = "LastCommandLine";
+inline constexpr char kFontName[] = "FontName";
+inline constexpr char kFontSize[] = "FontSize";
+inline constexpr char kFontColor[] = "FontColor";
+inline constexpr char kFontStyle[] = "FontStyle";
+inline constexpr char kTabWidth[] = "TabWidth";
+inline constexpr char kMultiLine[] = "MultiLine";
+inline constexpr char kTabControlSameColor[] = "TabControlSameColor";
+inline constexpr char kPositionCase[] = "PositionCase";
+inline constexpr char kRectMargin[] = "RectMargin";
+inline constexpr char kRiloHelpName[] = "RiloHelpName";
+// The command-line history (Execute/History0..History4) belongs to the launcher; the settings
+// load and save never touch it.
+inline constexpr char kHistoryPrefix[] = "History";
+}  // namespace ini
+
+enum class TSettingKind { Integer, Boolean, Text, Colour, FontStyle };
+
+enum class TSettingId {
+  Top,
+  Left,
+  Width,
+  Height,
+  WsMaximized,
+  TopMost,
+  RiloTopMost,
+  TitleBarColor,
+  DoubleSuicide,
+  TakeWithAllRilo,
+  DefaultCommandLine,
+  LastCommandLine,
+  FontName,
+  FontSize,
+  FontColor,
+  FontStyle,
+  TabWidth,
+  MultiLine,
+  TabControlSameColor,
+  PositionCase,
+  RectMargin,
+  RiloHelpName,
+};
+
+struct TSettingKey {
+  TSettingId id;
+  const char* section;
+  const char* key;
+  TSettingKind kind;
+};
+
+// All 22 keys in the order LoadSettings reads them.
+extern const std::array<TSettingKey, 22> kSettingsLoadOrder;
+// The 21 keys in the order SaveSettings writes them ("wsMaximized" is only ever read). In a new
+// file this gives the sections Window, Execute, TabsOptions, Other, with TabControlSameColor last
+// in Window.
+extern const std::array<TSettingId, 21> kSettingsSaveOrder;
+const TSettingKey& SettingKey(TSettingId id);
+
+// Everything the file holds, as the main window keeps it. The member initialisers are the
+// designed values of a first run (HelpFileName is set by the window: its folder + "Help.rla").
+struct TSettingsValues {
+  std::int32_t Top = 0;
+  std::int32_t Left = 0;
+  std::int32_t Width = 497;
+  std::int32_t Height = 96;  // read: the window height; written: FBaseHeight
+  bool WsMaximized = false;  // read only
+  bool TopMost = false;
+  bool RiloTopMost = false;
+  TColor TitleBarColor = clActiveCaption;
+  bool DoubleSuicide = false;
+  bool TakeWithAllRilo = false;
+  std::string DefaultCommandLine;
+  std::string LastCommandLine;
+  TFontDesc Font;  // name, size, colour and style are stored; the character set is not
+  std::int16_t TabWidth = 0;
+  bool MultiLine = true;
+  bool TabControlSameColor = false;
+  std::int8_t PositionCase = 0;
+  std::int32_t RectMargin = 0;
+  std::string HelpFileName;
+};
+
+// Reads every key in load order with the current values as defaults (Top and Left default to 0,
+// FontStyle to regular, wsMaximized to false, whatever the current values). An empty FontName
+// keeps the current name. The window applies the result in load order: geometry, then
+// KeepReachable, WindowStateFor, the stay-on-top handlers and the same-colour rule.
+TSettingsValues ReadSettingsValues(const TIniFile& ini, const TSettingsValues& current);
+// Writes the keys in save order: existing keys in place, new ones at the end of their section.
+// Pass FBaseHeight as Height.
+void WriteSettingsValues(TIniFile& ini, const TSettingsValues& values);
+
+// Moves a window that would be out of reach back to 0, per axis: Left > W - 10 or Left < 10 - w
+// gives 0 (strict comparisons), Top likewise with H and h. W and H are the virtual desktop's size.
+TPoint KeepReachable(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+                     std::int32_t virtualWidth, std::int32_t virtualHeight);
+
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+constexpr std::uint16_t kShowDefault = 10;  // SW_SHOWDEFAULT
+// "wsMaximized" wins; otherwise the start-up show command (SW_SHOWDEFAULT without
+// STARTF_USESHOWWINDOW): 2, 6 and 7 minimise, 3 maximises, everything else is normal.
+TWindowState WindowStateFor(bool wsMaximized, bool hasShowFlag, std::uint16_t showCmd);
+
+// Stored integers narrowed to their fields: the low 8 bits as style bits, the low 8 bits as a
+// signed placement mode (300 gives 44), the low 16 bits as a signed tab width.
+std::uint8_t FontStyleFromInteger(std::int32_t value);
+std::int8_t PositionCaseFromInteger(std::int32_t value);
+std::int16_t TabWidthFromInteger(std::int32_t value);
+
+}  // namespace rilo

@@ -1,0 +1,375 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/memory/MemoryFileSystem.h"
+#include "settings/IniFile.h"
+#include "support/Cp932Codec.h"
+
+namespace rilo {
+namespace {
+
+using namespace std::string_literals;
+
+const test::Cp932Codec kAnsi;
+
+TIniFile Parsed(std::string_view text) {
+  TIniFile ini;
+  ini.Parse(text);
+  return ini;
+}
+
+TEST(IniInteger, ParsesDecimalAndHexadecimalAndRejectsTheRest) {
+  struct Case {
+    const char* text;
+    std::optional<std::int32_t> value;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"123", 123},
+      {"-5", -5},
+      {"+7", 7},
+      {"  42\t", 42},
+      {"007", 7},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"-16777214", -16777214},
+      {"$FF", 255},
+      {"0x0000FF", 255},
+      {"$0000FF", 255},
+      {"0X1f", 31},
+      {"$FFFFFFFF", -1},
+      {"0xFF000002", -16777214},
+      {"$00000000FF", 255},  // leading zeros are not significant bits
+      // Overflow gives the default rather than a wrapped number.
+      {"2147483648", std::nullopt},
+      {"-2147483649", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"$100000000", std::nullopt},
+      // Not integers.
+      {"", std::nullopt},
+      {"   ", std::nullopt},
+      {"true", std::nullopt},
+      {"-", std::nullopt},
+      {"+", std::nullopt},
+      {"--1", std::nullopt},
+      {"$", std::nullopt},
+      {"0x", std::nullopt},
+      {"-$5", std::nullopt},
+      {"0x-1", std::nullopt},
+      {"$FG", std::nullopt},
+      {"12abc", std::nullopt},
+      {"1 2", std::nullopt},
+      {"1e3", std::nullopt},
+      {"1.0", std::nullopt},
+      {"\xEF\xBC\x91", std::nullopt},  // full-width 1
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ParseIniInteger(c.text), c.value) << '"' << c.text << '"';
+  }
+}
+
+TEST(IniFileRead, TypedValuesAndTheirDefaults) {
+  const TIniFile ini = Parsed(
+      "[Window]\r\n"
+      "Top=  -20  \r\n"
+      "Hex=$0000FF\r\n"
+      "Word=true\r\n"
+      "Two=2\r\n"
+      "Zero=0\r\n"
+      "Empty=\r\n"
+      "Path = C:\\a b\\c=d.txt \r\n");
+  EXPECT_EQ(ini.ReadInteger("Window", "Top", 7), -20);
+  EXPECT_EQ(ini.ReadInteger("Window", "Hex", 7), 255);
+  EXPECT_EQ(ini.ReadInteger("Window", "Word", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("Window", "Missing", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("Nowhere", "Top", 7), 7);
+  EXPECT_EQ(ini.ReadInteger("Window", "Empty", 7), 7);
+
+  EXPECT_TRUE(ini.ReadBool("Window", "Two", false));
+  EXPECT_FALSE(ini.ReadBool("Window", "Zero", true));
+  EXPECT_TRUE(ini.ReadBool("Window", "Word", true));  // a word is the default
+  EXPECT_FALSE(ini.ReadBool("Window", "Word", false));
+  EXPECT_TRUE(ini.ReadBool("Window", "Missing", true));
+
+  EXPECT_EQ(ini.ReadString("Window", "Empty", "dflt"), "");  // present but empty
+  EXPECT_EQ(ini.ReadString("Window", "Missing", "dflt"), "dflt");
+  EXPECT_EQ(ini.ReadString("Window", "Path", ""), "C:\\a b\\c=d.txt");
+}
+
+TEST(IniFileRead, NamesMatchWithoutRegardToCase) {
+  const TIniFile ini = Parsed(
+      "[wINDOW]\r\ntOPmost=1\r\n"
+      "[ＡＢＣ Ä]\r\nÉté=x\r\n");
+  EXPECT_TRUE(ini.ReadBool("Window", "TopMost", false));
+  EXPECT_TRUE(ini.ValueExists("WINDOW", "TOPMOST"));
+  EXPECT_EQ(ini.ReadString("ａｂｃ ä", "été", ""), "x");
+  EXPECT_FALSE(ini.ValueExists("Window", "TopMos"));
+
+  TIniFile written = ini;
+  written.WriteInteger("window", "TOPMOST", 0);  // replaces, keeps the stored spelling
+  EXPECT_EQ(written.ToText(), "[wINDOW]\r\ntOPmost=0\r\n\r\n[ＡＢＣ Ä]\r\nÉté=x\r\n\r\n");
+}
+
+TEST(IniFileFormat, ReadingDropsCommentsBlankLinesAndStrayLines) {
+  // Mixed line ends, a line before any section, comments, a line without "=", a repeated
+  // section and a repeated key.
+  const TIniFile ini = Parsed(
+      "Orphan=1\r\n"
+      "; leading comment\n"
+      "  [ Window ]  \r"
+      "\r\n"
+      "  Top = 5  \r\n"
+      "   ; indented comment\r\n"
+      "NoEqualsSign\r\n"
+      "Top=6\r\n"
+      "[Other]\n"
+      "Unknown=keep me\n"
+      "[window]\r\n"
+      "Left=3");
+  EXPECT_EQ(ini.ToText(),
+            "[Window]\r\nTop=5\r\nLeft=3\r\n\r\n"
+            "[Other]\r\nUnknown=keep me\r\n\r\n");
+  EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), 5);  // the first of a repeated key
+}
+
+TEST(IniFileFormat, WritingReplacesInPlaceAndAppendsInFirstWriteOrder) {
+  TIniFile ini = Parsed(
+      "[Execute]\r\nHistory0=notepad\r\nDefaultCommandLine=old\r\n\r\n"
+      "[Window]\r\nTop=1\r\nCustom=x\r\n");
+  ini.WriteString("Window", "Top", "2");
+  ini.WriteString("Window", "Width", "497");
+  ini.WriteString("TabsOptions", "FontName", "メイリオ");
+  ini.WriteString("Execute", "DefaultCommandLine", " /RO ");  // written with its blanks
+  ini.WriteString("Other", "PositionCase", "44");
+  ini.WriteString("TabsOptions", "FontSize", "8");
+  EXPECT_EQ(ini.ToText(),
+            "[Execute]\r\nHistory0=notepad\r\nDefaultCommandLine= /RO \r\n\r\n"
+            "[Window]\r\nTop=2\r\nCustom=x\r\nWidth=497\r\n\r\n"
+            "[TabsOptions]\r\nFontName=メイリオ\r\nFontSize=8\r\n\r\n"
+            "[Other]\r\nPositionCase=44\r\n\r\n");
+}
+
+TEST(IniFileFormat, ValuesCannotBreakTheLineStructure) {
+  TIniFile ini;
+  ini.WriteString("Execute", "LastCommandLine", "a\r\n[Window]\nTop=99");
+  const TIniFile reread = Parsed(ini.ToText());
+  EXPECT_FALSE(reread.SectionExists("Window"));
+  EXPECT_EQ(reread.ReadString("Execute", "LastCommandLine", ""), "a  [Window] Top=99");
+}
+
+TEST(IniFileFormat, DeleteKeyAndEraseSectionKeepTheRestInOrder) {
+  TIniFile ini = Parsed("[A]\r\nk1=1\r\nk2=2\r\nk3=3\r\n[B]\r\nx=1\r\n[C]\r\ny=2\r\n");
+  ini.DeleteKey("a", "K2");
+  ini.DeleteKey("A", "absent");
+  ini.EraseSection("b");
+  ini.WriteString("A", "k2", "new");
+  EXPECT_EQ(ini.ReadInteger("A", "k3", 0), 3);
+  EXPECT_EQ(ini.ReadInteger("C", "y", 0), 2);
+  EXPECT_EQ(ini.ToText(), "[A]\r\nk1=1\r\nk3=3\r\nk2=new\r\n\r\n[C]\r\ny=2\r\n\r\n");
+}
+
+// Each encoding: the exact bytes read back, a value read right, the same bytes written back.
+TEST(IniFileEncoding, RoundTripsByteForByteInTheEncodingItWasReadIn) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextFileEncoding encoding;
+  };
+  const Case cases[] = {
+      {"CP932 without mark",
+       "[TabsOptions]\r\nFontName=\x83\x81\x83\x43\x83\x8A\x83\x49\r\n\r\n"
+       "[Execute]\r\nDefaultCommandLine=\x83\x5C\x95\x5C\x83\x5D\r\n\r\n"s,
+       TextFileEncoding::Ansi},
+      {"UTF-8 with mark",
+       "\xEF\xBB\xBF[TabsOptions]\r\nFontName=メイリオ\r\n\r\n"
+       "[Execute]\r\nDefaultCommandLine=ソ表ゾ\r\n\r\n"s,
+       TextFileEncoding::Utf8Bom},
+      {"UTF-16 LE", "\xFF\xFE[\0T\0]\0\r\0\n\0F\0=\0\xE1\x30\r\0\n\0\r\0\n\0"s,
+       TextFileEncoding::Utf16LE},
+      {"UTF-16 BE", "\xFE\xFF\0[\0T\0]\0\r\0\n\0F\0=\x30\xE1\0\r\0\n\0\r\0\n"s,
+       TextFileEncoding::Utf16BE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIniFile ini;
+    ini.LoadFromBytes(c.bytes, kAnsi);
+    EXPECT_EQ(ini.Encoding(), c.encoding);
+    if (c.encoding == TextFileEncoding::Utf16LE || c.encoding == TextFileEncoding::Utf16BE) {
+      EXPECT_EQ(ini.ReadString("t", "f", ""), "メ");
+    } else {
+      EXPECT_EQ(ini.ReadString("TabsOptions", "FontName", ""), "メイリオ");
+      EXPECT_EQ(ini.ReadString("Execute", "DefaultCommandLine", ""), "ソ表ゾ");
+    }
+    EXPECT_EQ(ini.ToBytes(kAnsi), c.bytes);
+  }
+}
+
+TEST(IniFileEncoding, ANewDocumentIsWrittenInTheAnsiCodePageWithoutMark) {
+  TIniFile ini;
+  ini.WriteString("TabsOptions", "FontName", "メイリオ");
+  EXPECT_EQ(ini.ToBytes(kAnsi),
+            "[TabsOptions]\r\nFontName=\x83\x81\x83\x43\x83\x8A\x83\x49\r\n\r\n");
+}
+
+TEST(IniFileEncoding, DamagedTextBecomesReplacementCharacters) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string value;
+  };
+  const Case cases[] = {
+      {"lone UTF-16 surrogate", "\xFF\xFE[\0W\0]\0\n\0K\0=\0\x00\xD8\n\0"s, "\xEF\xBF\xBD"},
+      {"odd last UTF-16 byte", "\xFE\xFF\0[\0W\0]\0\n\0K\0=\0x\0"s, "x"},
+      {"ill-formed UTF-8", "\xEF\xBB\xBF[W]\nK=\xC3(\n"s, "\xEF\xBF\xBD("},
+      {"byte not in CP932", "[W]\nK=\xA0z\n"s, "\xEF\xBF\xBDz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIniFile ini;
+    ini.LoadFromBytes(c.bytes, kAnsi);
+    EXPECT_EQ(ini.ReadString("W", "K", "default"), c.value);
+  }
+}
+
+// Deterministic garbage with plenty of the characters the parser reacts to.
+std::string Garbage(std::size_t size) {
+  std::string s(size, '\0');
+  std::uint32_t x = 12345;
+  const char specials[] = "[]=;\r\n \t";
+  for (std::size_t i = 0; i < size; ++i) {
+    x = x * 1103515245u + 12345u;
+    const unsigned r = x >> 16;
+    s[i] = (r & 3) == 0 ? specials[(r >> 2) % 8] : static_cast<char>(r >> 4);
+  }
+  return s;
+}
+
+TEST(IniFileHostile, LoadsWithoutCrashAndGivesDefaults) {
+  std::string manyKeys = "[Window]\r\n";
+  for (int i = 0; i < 200000; ++i) manyKeys += "k" + std::to_string(i) + "=" + "\r\n";
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"binary garbage", Garbage(1 << 18)},
+      {"garbage after a UTF-16 mark", "\xFF\xFE" + Garbage(1 << 16)},
+      {"garbage after a UTF-8 mark", "\xEF\xBB\xBF" + Garbage(1 << 16)},
+      {"a 50 MB line", "[Window]\r\nTop=" + std::string(50u << 20, '7')},
+      {"200000 keys", manyKeys},
+      {"keys without =", "[Window]\r\nTop\r\nLeft\r\n=\r\n==\r\n[\r\n]\r\n[]\r\n"},
+      {"UTF-8 mark only", "\xEF\xBB\xBF"},
+      {"UTF-16 mark only", "\xFF\xFE"},
+      {"NUL inside a number", "[Window]\r\nTop=1\0 2\r\n"s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIniFile ini;
+    ini.LoadFromBytes(c.bytes, kAnsi);
+    EXPECT_EQ(ini.ReadInteger("Window", "Top", -1), -1);
+    EXPECT_EQ(ini.ReadInteger("Window", "Left", -1), -1);
+    // Once written, a document reads back as itself (the first write may replace what the code
+    // page cannot hold).
+    TIniFile again, third;
+    again.LoadFromBytes(ini.ToBytes(kAnsi), kAnsi);
+    third.LoadFromBytes(again.ToBytes(kAnsi), kAnsi);
+    EXPECT_TRUE(third.ToText() == again.ToText());
+  }
+}
+
+TEST(IniFileHostile, MarkWithNothingAfterItKeepsItsEncoding) {
+  TIniFile ini;
+  ini.LoadFromBytes("\xEF\xBB\xBF", kAnsi);
+  EXPECT_EQ(ini.Encoding(), TextFileEncoding::Utf8Bom);
+  EXPECT_EQ(ini.ToBytes(kAnsi), "\xEF\xBB\xBF");
+  ini.WriteInteger("Window", "Top", 1);
+  EXPECT_EQ(ini.ToBytes(kAnsi), "\xEF\xBB\xBF[Window]\r\nTop=1\r\n\r\n");
+}
+
+class IniFileDisk : public ::testing::Test {
+ protected:
+  MemoryFileSystem fs;
+  const std::string path = "RiloTab.ini";
+  const std::string original = "[Window]\r\nTop=1\r\n\r\n[Execute]\r\nHistory0=a.txt\r\n\r\n";
+};
+
+TEST_F(IniFileDisk, MissingFileIsAnEmptyAnsiDocument) {
+  TIniFile ini;
+  ini.Parse("[Stale]\r\nx=1\r\n");
+  ini.SetEncoding(TextFileEncoding::Utf16LE);
+  const TIniStatus st = ini.Load(fs, kAnsi, path);
+  EXPECT_TRUE(st.ok);
+  EXPECT_TRUE(ini.SectionNames().empty());
+  EXPECT_EQ(ini.Encoding(), TextFileEncoding::Ansi);
+}
+
+TEST_F(IniFileDisk, UnreadableFileReportsThePlatformText) {
+  fs.Put(path, original);
+  fs.FailReads(path, "The process cannot access the file because it is being used.");
+  TIniFile ini;
+  const TIniStatus st = ini.Load(fs, kAnsi, path);
+  EXPECT_FALSE(st.ok);
+  EXPECT_EQ(st.error, "The process cannot access the file because it is being used.");
+  EXPECT_FALSE(ini.SectionExists("Window"));
+}
+
+TEST_F(IniFileDisk, FailedSaveAtAnyStepLeavesTheOldFileWhole) {
+  using Step = MemoryFileSystem::WriteStep;
+  for (Step step : {Step::CreateTemp, Step::WriteTemp, Step::FlushTemp, Step::Replace}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    fs.Put(path, original);
+    fs.FailWritesAt(step);
+    const TIniStatus st = UpdateIniFile(fs, kAnsi, path, [](TIniFile& ini) {
+      ini.WriteInteger("Window", "Top", 2);
+      ini.WriteString("Window", "Padding", std::string(4096, 'x'));
+    });
+    EXPECT_FALSE(st.ok);
+    EXPECT_FALSE(st.error.empty());
+    EXPECT_EQ(*fs.Get(path), original);
+  }
+  fs.StopFailingWrites();
+  EXPECT_TRUE(
+      UpdateIniFile(fs, kAnsi, path, [](TIniFile& ini) { ini.WriteInteger("Window", "Top", 2); }));
+  EXPECT_EQ(*fs.Get(path), "[Window]\r\nTop=2\r\n\r\n[Execute]\r\nHistory0=a.txt\r\n\r\n");
+}
+
+TEST_F(IniFileDisk, UpdateRereadsSoKeysWrittenMeanwhileSurvive) {
+  TIniFile loaded;
+  ASSERT_TRUE(loaded.Load(fs, kAnsi, path));  // no file yet
+  // Another writer (the command-line history) saves between our load and our save.
+  ASSERT_TRUE(UpdateIniFile(
+      fs, kAnsi, path, [](TIniFile& ini) { ini.WriteString("Execute", "History0", "x.txt"); }));
+  ASSERT_TRUE(UpdateIniFile(fs, kAnsi, path, [](TIniFile& ini) {
+    ini.WriteString("Execute", "LastCommandLine", "y.txt");
+  }));
+  EXPECT_EQ(*fs.Get(path), "[Execute]\r\nHistory0=x.txt\r\nLastCommandLine=y.txt\r\n\r\n");
+}
+
+TEST_F(IniFileDisk, UpdateWritesNothingWhenTheFileCannotBeRead) {
+  fs.Put(path, original);
+  fs.FailReads(path, "Access is denied.");
+  bool edited = false;
+  const TIniStatus st = UpdateIniFile(fs, kAnsi, path, [&](TIniFile&) { edited = true; });
+  EXPECT_FALSE(st.ok);
+  EXPECT_EQ(st.error, "Access is denied.");
+  EXPECT_FALSE(edited);
+  EXPECT_EQ(fs.WriteCount(), 0);
+}
+
+TEST_F(IniFileDisk, UpdateStillWritesBackWhenTheEditFails) {
+  fs.Put(path, original);
+  EXPECT_THROW(UpdateIniFile(fs, kAnsi, path,
+                             [](TIniFile& ini) {
+                               ini.WriteInteger("Window", "Top", 9);
+                               throw std::runtime_error("step failed");
+                             }),
+               std::runtime_error);
+  EXPECT_EQ(*fs.Get(path), "[Window]\r\nTop=9\r\n\r\n[Execute]\r\nHistory0=a.txt\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace rilo
