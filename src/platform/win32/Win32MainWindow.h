@@ -1,0 +1,185 @@
+// The main window realised with real Win32 windows from the form's layout table.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "app/MainWindowView.h"
+#include "app/RiloTabMainFormUnit.h"
+#include "platform/Widgets.h"
+
+namespace rilo {
+
+COLORREF ResolveColor(TColor color);
+
+// A font as GDI wants it: created from a font description, released with the object.
+class GdiFont {
+ public:
+  GdiFont() = default;
+  GdiFont(const GdiFont&) = delete;
+  GdiFont& operator=(const GdiFont&) = delete;
+  ~GdiFont() { Reset(nullptr); }
+  void Reset(HFONT font) {
+    if (font_) ::DeleteObject(font_);
+    font_ = font;
+  }
+  HFONT Get() const { return font_; }
+
+ private:
+  HFONT font_ = nullptr;
+};
+
+HFONT CreateFontFor(const TFontDesc& desc, int pixelHeight = 0);
+
+class Win32TabStrip : public ITabStrip {
+ public:
+  void SetHwnd(HWND hwnd) { hwnd_ = hwnd; }
+  HWND Hwnd() const { return hwnd_; }
+  int Count() override;
+  std::string Caption(int index) override;
+  WindowHandle Object(int index) override;
+  void BeginUpdate() override;
+  void EndUpdate() override;
+  void Clear() override;
+  void Add(const std::string& caption, WindowHandle object) override;
+  void Move(int from, int to) override;
+  int TabIndex() override;
+  void SetTabIndex(int index) override;
+  int IndexOfTabAt(TPoint client) override;
+  TPoint ClientToScreen(TPoint client) override;
+  bool MultiLine() override;
+  void SetMultiLine(bool on) override;
+  int TabWidth() override { return tabWidth_; }
+  void SetTabWidth(int width) override;
+  TFontDesc Font() override { return font_; }
+  void SetFont(const TFontDesc& font) override;
+  void SetOwnerDraw(bool on) override;
+  bool OwnerDraw() const { return ownerDraw_; }
+  void BeginDrag(int threshold) override { dragThreshold_ = threshold; }
+  int TakeDragThreshold() {
+    const int t = dragThreshold_;
+    dragThreshold_ = -1;
+    return t;
+  }
+
+ private:
+  void SetStyleBit(DWORD bit, bool on);
+  void Insert(int index, const std::wstring& caption, LPARAM object);
+  HWND hwnd_ = nullptr;
+  int updating_ = 0;
+  int tabWidth_ = 0;
+  TFontDesc font_;
+  GdiFont gdiFont_;
+  bool ownerDraw_ = false;
+  int dragThreshold_ = -1;
+};
+
+class Win32Timer : public ITimer {
+ public:
+  void SetHwnd(HWND hwnd) { hwnd_ = hwnd; }
+  std::uint32_t Interval() override { return interval_; }
+  void SetInterval(std::uint32_t ms) override;
+  bool Enabled() override { return enabled_; }
+  void SetEnabled(bool on) override;
+  static constexpr UINT_PTR kId = 1;
+
+ private:
+  void Apply();
+  HWND hwnd_ = nullptr;
+  std::uint32_t interval_ = 1000;
+  bool enabled_ = true;
+};
+
+class Win32MainWindow : public IMainWindowView {
+ public:
+  explicit Win32MainWindow(HINSTANCE instance);
+  ~Win32MainWindow() override;
+  Win32MainWindow(const Win32MainWindow&) = delete;
+  Win32MainWindow& operator=(const Win32MainWindow&) = delete;
+
+  // Creates the window and its controls, hidden.
+  bool Create();
+  void Attach(TRiloTabMainForm& form, IDialogs& dialogs) {
+    form_ = &form;
+    dialogs_ = &dialogs;
+  }
+  void Show();
+  // Runs until the application is told to end; returns the exit code.
+  int RunMessageLoop();
+  void Destroy();
+  HWND Hwnd() const { return hwnd_; }
+
+  // IMainWindowView
+  WindowHandle Handle() override;
+  TRect Bounds() override;
+  void SetBounds(int left, int top, int width, int height) override;
+  void SetMinSize(int minWidth, int minHeight) override;
+  void SetWindowState(TWindowState state) override;
+  TWindowState WindowState() override;
+  int TopPanelHeight() override { return 25; }
+  int SpacerPanelHeight() override { return 5; }
+  int NewSpeedButtonWidth() override { return 23; }
+  void SetTopPanelCaption(const std::string& caption) override;
+  TColor TopPanelColor() override { return topColor_; }
+  void SetTopPanelColor(TColor color) override;
+  void SetColor(TColor color) override;
+  void SetTabControlClientAligned() override;
+  ITabStrip& TabControl() override { return tabs_; }
+  ITimer& Timer() override { return timer_; }
+  void BeginCaptionMove(TPoint panelPoint) override;
+  void SetTopMostZOrder(bool topMost) override;
+  void PopupMenu(const std::string& menuName, TPoint screen) override;
+  void ProcessMessages() override;
+  void Close() override;
+  void Terminate() override;
+
+ private:
+  struct Button {
+    HWND hwnd = nullptr;
+    const TControlSpec* spec = nullptr;
+    bool hover = false, pressed = false;
+  };
+
+  static LRESULT CALLBACK MainProc(HWND, UINT, WPARAM, LPARAM);
+  static LRESULT CALLBACK PanelProc(HWND, UINT, WPARAM, LPARAM);
+  static LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
+  static LRESULT CALLBACK TabProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  static Win32MainWindow* FromChild(HWND hwnd);
+
+  LRESULT HandleMain(UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandlePanel(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleButton(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleTab(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  void PaintPanel(HWND hwnd);
+  void PaintButton(Button& b);
+  void DrawTab(const DRAWITEMSTRUCT& item);
+  void Layout();
+  Button* FindButton(HWND hwnd);
+  bool HandleShortcut(const MSG& msg);
+  bool InResizeBand(HWND child, LPARAM lParam);
+  // Runs a handler; an error it raises is shown in the error box, never crossing into
+  // the window procedure.
+  template <typename Fn>
+  void Guard(Fn&& fn);
+
+  HINSTANCE instance_;
+  HWND hwnd_ = nullptr, topPanel_ = nullptr, spacer_ = nullptr, tooltip_ = nullptr;
+  std::vector<Button> buttons_;
+  Win32TabStrip tabs_;
+  Win32Timer timer_;
+  GdiFont formFont_;
+  std::wstring topCaption_;
+  TColor topColor_ = clActiveCaption;
+  TColor color_ = clBtnFace;
+  HBRUSH backBrush_ = nullptr;
+  int minWidth_ = 0, minHeight_ = 0;
+  bool tabClientAligned_ = false;
+  bool closed_ = false;
+  bool tabMenuShown_ = false;
+  TRiloTabMainForm* form_ = nullptr;
+  IDialogs* dialogs_ = nullptr;
+};
+
+}  // namespace rilo
