@@ -1,8 +1,9 @@
 // Program entry of RiloTab.exe: the composition root. It owns every subsystem, in the order
 // they depend on each other, and keeps the program to one running instance.
+#include <windows.h>
+
 #include <commctrl.h>
 #include <shellapi.h>
-#include <windows.h>
 
 #include <string>
 #include <vector>
