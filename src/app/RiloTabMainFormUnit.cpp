@@ -130,14 +130,14 @@ int IndexOfWindow(WindowHandle w, const TWindowList& list) {
 int NCHitTestBand(int defaultResult, TPoint p, const TRect& b) {
   const int dl = p.X - b.Left, dr = b.Right - p.X, dt = p.Y - b.Top, db = b.Bottom - p.Y;
   constexpr int kBand = 6;
-  if (dt <= kBand && dl <= kBand) return HTTOPLEFT;
-  if (dt <= kBand && dr <= kBand) return HTTOPRIGHT;
-  if (db <= kBand && dl <= kBand) return HTBOTTOMLEFT;
-  if (db <= kBand && dr <= kBand) return HTBOTTOMRIGHT;
-  if (dt <= kBand) return HTTOP;
-  if (dl <= kBand) return HTLEFT;
-  if (db <= kBand) return HTBOTTOM;
-  if (dr <= kBand) return HTRIGHT;
+  if (dt <= kBand && dl <= kBand) return kHTTOPLEFT;
+  if (dt <= kBand && dr <= kBand) return kHTTOPRIGHT;
+  if (db <= kBand && dl <= kBand) return kHTBOTTOMLEFT;
+  if (db <= kBand && dr <= kBand) return kHTBOTTOMRIGHT;
+  if (dt <= kBand) return kHTTOP;
+  if (dl <= kBand) return kHTLEFT;
+  if (db <= kBand) return kHTBOTTOM;
+  if (dr <= kBand) return kHTRIGHT;
   return defaultResult;
 }
 

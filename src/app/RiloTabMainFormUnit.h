@@ -113,8 +113,8 @@ int IndexOfWindow(WindowHandle w, const TWindowList& list);
 // The borderless window's resize band: 7 pixels (0–6) inside each edge.
 int NCHitTestBand(int defaultResult, TPoint pointer, const TRect& bounds);
 
-inline constexpr int HTLEFT = 10, HTRIGHT = 11, HTTOP = 12, HTTOPLEFT = 13, HTTOPRIGHT = 14,
-                     HTBOTTOM = 15, HTBOTTOMLEFT = 16, HTBOTTOMRIGHT = 17;
+inline constexpr int kHTLEFT = 10, kHTRIGHT = 11, kHTTOP = 12, kHTTOPLEFT = 13, kHTTOPRIGHT = 14,
+                     kHTBOTTOM = 15, kHTBOTTOMLEFT = 16, kHTBOTTOMRIGHT = 17;
 
 struct TMainFormPorts {
   IDesktop& Desktop;
