@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Builds everything and runs the three test levels: native unit tests (and short fuzz runs),
+# the Win32 tests under Wine, and the end-to-end scenarios under Wine + Xvfb.
+# Installs what is missing first; starts Xvfb and a Wine prefix of its own and stops them again.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+
+bash scripts/install-deps.sh
+
+echo "== build: Windows programs (mingw-w64 i686)"
+cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+ninja -C build/win32
+echo "== build: native logic, tests, benchmarks, fuzzers"
+CC=clang CXX=clang++ cmake -S . -B build/native -G Ninja >/dev/null
+ninja -C build/native
+
+echo "== level 1: native unit tests"
+ctest --test-dir build/native --output-on-failure -j2 -L unit
+
+echo "== fuzzing: a short fixed run of each target on its seed corpus"
+for fuzzer in build/native/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name=${fuzzer##*/fuzz_}
+  work="build/fuzz-corpus/$name"
+  mkdir -p "$work"
+  cp -r "tests/fuzz/corpus/$name/." "$work/" 2>/dev/null || true
+  "$fuzzer" -max_total_time="${RILO_FUZZ_SECONDS:-15}" -rss_limit_mb=2048 -timeout=10 \
+    -print_final_stats=0 "$work" 2>build/fuzz-$name.log || {
+      tail -40 "build/fuzz-$name.log"; echo "fuzzer $name found a failure"; exit 1; }
+  echo "fuzz_$name: $(grep -E '^#[0-9]+.*DONE' "build/fuzz-$name.log" | tail -1 || true)"
+done
+
+# shellcheck source=scripts/wine-env.sh
+source scripts/wine-env.sh
+trap rilo_wine_down EXIT
+rilo_wine_up
+
+echo "== level 2: Win32 tests under Wine"
+ctest --test-dir build/win32 --output-on-failure -L win32
+
+echo "== level 3: end to end under Wine + Xvfb"
+bash tests/e2e/run.sh
