@@ -1,6 +1,8 @@
 #include "app/RiloTabMainFormUnit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "common/EditorContract.h"
 #include "common/TextEncoding.h"
@@ -141,6 +143,44 @@ int NCHitTestBand(int defaultResult, TPoint p, const TRect& b) {
   return defaultResult;
 }
 
+int DisplayScaleFor(int width, int frameWidth) {
+  for (int i = 0; i <= 6; ++i) {
+    // (1 + i/4) * W is exact in binary, so nearbyint rounds its halves to even.
+    const int e = static_cast<int>(std::nearbyint((1.0 + 0.25 * i) * width));
+    if (std::abs(e - frameWidth) <= 1) return 100 + 25 * i;
+    const int e2 = e - 14 - 4 * i;
+    if (std::abs(e2 - frameWidth) <= 1) return 100 + 25 * i;
+  }
+  return -1;
+}
+
+std::optional<TPoint> PlacementFor(int code, const TRect& r, int w, int h, int m) {
+  switch (code) {
+    case -1:
+      return TPoint{r.Left + m, r.Top};
+    case -2:
+      return TPoint{r.Right - m - w, r.Top};
+    case -3:
+      return TPoint{r.Left + m, r.Bottom - h - m};
+    case -4:
+      return TPoint{r.Right - m - w, r.Bottom - h - m};
+    case 1:
+      return TPoint{r.Left + m, r.Top - h};
+    case 2:
+      return TPoint{r.Right - m - w, r.Top - h};
+    case 3:
+      return TPoint{r.Left + m, r.Bottom - m};
+    case 4:
+      return TPoint{r.Right - m - w, r.Bottom - m};
+    default:
+      return std::nullopt;
+  }
+}
+
+int PositionIndexToCode(int index) { return index < 4 ? -(index + 1) : index - 4; }
+
+int PositionCodeToIndex(int code) { return code < 0 ? -code - 1 : code + 4; }
+
 TRiloTabMainForm::TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, std::string exePath,
                                    std::vector<std::string> args)
     : FPorts(ports), FView(view), FExePath(std::move(exePath)), FArgs(std::move(args)) {
@@ -213,7 +253,27 @@ bool TRiloTabMainForm::FormCloseQuery() {
   return true;
 }
 
-void TRiloTabMainForm::FormClose() {}
+void TRiloTabMainForm::FormClose() {
+  if (!FTakeWithAllRilo) return;
+  // Exit sequence: every editor window is asked to close, from the last tab down, within
+  // kExitBoundMs of the start; the application ends whether or not they all went.
+  const std::uint32_t start = FPorts.Clock.TickCount();
+  if (!FExitSequence) FDoubleSuicideBeforeExit = FDoubleSuicide;
+  FExitSequence = true;
+  FDoubleSuicide = true;
+  FView.Timer().SetInterval(10);
+  ITabStrip& tabs = FView.TabControl();
+  for (int i = tabs.Count() - 1; i >= 0; --i) {
+    if (i >= tabs.Count()) continue;
+    const WindowHandle w = tabs.Object(i);
+    SendClose(w);
+    while (FPorts.Desktop.GetOwner(w)) {
+      FView.ProcessMessages();
+      FPorts.Clock.Sleep(1);
+      if (FPorts.Clock.TickCount() - start >= kExitBoundMs) return;
+    }
+  }
+}
 
 void TRiloTabMainForm::LoadSettings() {}
 
@@ -308,10 +368,14 @@ bool TRiloTabMainForm::Reconcile() {
 void TRiloTabMainForm::RebuildTabs() {
   ITabStrip& tabs = FView.TabControl();
   ++FRebuildCount;
+  const WindowHandle selected = SelectedWindow();
   tabs.BeginUpdate();
   try {
     tabs.Clear();
     for (const auto& e : FTabWindows) tabs.Add(CaptionOfPath(e.Path), e.Window);
+    // The selected window keeps its tab selected; otherwise the first tab is.
+    const int keep = IndexOfWindow(selected, FTabWindows);
+    tabs.SetTabIndex(keep >= 0 ? keep : (FTabWindows.empty() ? -1 : 0));
   } catch (...) {
     tabs.EndUpdate();
     throw;
@@ -373,19 +437,99 @@ void TRiloTabMainForm::PathOfWindow(WindowHandle w, std::string& path) {
 
 // ---- Tab strip ----
 
-void TRiloTabMainForm::TabControlChange() { FTabChanged = true; }
+void TRiloTabMainForm::TabControlChange() {
+  FTabChanged = true;
+  const WindowHandle w = SelectedWindow();
+  if (!w) return;
+  const WindowHandle owner = FPorts.Desktop.GetOwner(w);
+  if (FPorts.Desktop.IsIconic(owner)) {
+    // Bounded: a hung editor must not freeze the bar.
+    FPorts.Desktop.SendMessageTimeout(owner, kWM_SYSCOMMAND, kSC_RESTORE,
+                                      static_cast<std::intptr_t>(-1), kRequestTimeoutMs);
+  } else {
+    BringToTop(FPorts.Desktop, owner);
+  }
+}
 
-void TRiloTabMainForm::TabControlMouseDown(TMouseButton, TShiftState, TPoint) {}
+void TRiloTabMainForm::TabControlMouseDown(TMouseButton button, TShiftState, TPoint point) {
+  ITabStrip& tabs = FView.TabControl();
+  if (button == TMouseButton::mbLeft) {
+    tabs.BeginDrag(kDragThreshold);
+    return;
+  }
+  struct ResetClickedTab {
+    int& k;
+    ~ResetClickedTab() { k = -1; }
+  } reset{FClickedTab};
+  const int k = tabs.IndexOfTabAt(point);
+  if (k < 0 || k > tabs.Count() - 1) return;
+  if (button == TMouseButton::mbRight) {
+    FClickedTab = k;
+    FView.PopupMenu("TabControlPopupMenu", tabs.ClientToScreen(point));
+    FView.ProcessMessages();
+  } else if (button == TMouseButton::mbMiddle) {
+    // Posted: the bar does not wait for the editor, not even for its answer.
+    FPorts.Desktop.PostMessage(tabs.Object(k), kWM_CLOSE, 0, 0);
+  }
+}
 
-void TRiloTabMainForm::TabControlMouseUp(TMouseButton, TShiftState, TPoint) {}
+void TRiloTabMainForm::TabControlMouseUp(TMouseButton, TShiftState, TPoint point) {
+  if (FTabChanged) {
+    FTabChanged = false;
+    return;
+  }
+  ITabStrip& tabs = FView.TabControl();
+  if (tabs.IndexOfTabAt(point) == tabs.TabIndex()) TabControlChange();
+}
 
-bool TRiloTabMainForm::TabControlDragOver(TPoint) { return false; }
+bool TRiloTabMainForm::TabControlDragOver(TPoint point) {
+  ITabStrip& tabs = FView.TabControl();
+  const int selected = tabs.TabIndex();
+  if (selected < 0) return false;
+  const int target = tabs.IndexOfTabAt(point);
+  return target >= 0 && target != selected;
+}
 
-void TRiloTabMainForm::TabControlDragDrop(TPoint) {}
+void TRiloTabMainForm::TabControlDragDrop(TPoint point) {
+  if (!TabControlDragOver(point)) return;
+  ITabStrip& tabs = FView.TabControl();
+  const int selected = tabs.TabIndex();
+  const int target = tabs.IndexOfTabAt(point);
+  // Only the strip changes; the next rebuild brings back the list's order.
+  tabs.BeginUpdate();
+  tabs.Move(selected, target);
+  tabs.SetTabIndex(target);
+  tabs.EndUpdate();
+}
 
 // ---- Placement and stay-on-top ----
 
-void TRiloTabMainForm::PlaceBesideActiveWindow() {}
+TRect TRiloTabMainForm::GetWindowFrameRect(WindowHandle w) {
+  // The compositor's visible frame; where it cannot tell (no compositor, or Wine), the
+  // window rectangle, which is then the visible frame too.
+  if (auto frame = FPorts.Desktop.GetExtendedFrameBounds(w)) return *frame;
+  return FPorts.Desktop.GetWindowRect(w).value_or(TRect{});
+}
+
+int TRiloTabMainForm::GetDisplayScale() {
+  const int frame = GetWindowFrameRect(FView.Handle()).Width();
+  return DisplayScaleFor(FView.Bounds().Width(), frame);
+}
+
+void TRiloTabMainForm::PlaceBesideActiveWindow() {
+  const WindowHandle w = SelectedWindow();
+  if (!w) return;
+  // A minimised window has no place on screen to dock at.
+  if (FPorts.Desktop.IsIconic(w) || FPorts.Desktop.IsIconic(FPorts.Desktop.GetOwner(w))) return;
+  const auto windowRect = FPorts.Desktop.GetWindowRect(w);
+  if (!windowRect) return;
+  TRect r = GetWindowFrameRect(w);
+  if (GetDisplayScale() > 100) r = *windowRect;
+  const TRect self = FView.Bounds();
+  if (auto pos = PlacementFor(FPositionCase, r, self.Width(), self.Height(), FRectMargin)) {
+    FView.SetBounds(pos->X, pos->Y, self.Width(), self.Height());
+  }
+}
 
 void TRiloTabMainForm::SetStayOnTop(bool on) {
   if (FStayOnTop == on) return;
@@ -402,7 +546,60 @@ void TRiloTabMainForm::CloseActionExecute(TAction&) { FView.Close(); }
 void TRiloTabMainForm::SetOptionsActionExecute(TAction&) {}
 void TRiloTabMainForm::NewRiloActionExecute(TAction&) {}
 void TRiloTabMainForm::CommandNewRiloActionExecute(TAction&) {}
-void TRiloTabMainForm::CloseTabActionExecute(TAction&) {}
+void TRiloTabMainForm::SendClose(WindowHandle w) {
+  // The editor may ask its user before it answers; the bound keeps a hung editor from
+  // holding the bar, and the wait that follows serves the bar's own messages.
+  FPorts.Desktop.SendMessageTimeout(w, kWM_CLOSE, 0, 0, kRequestTimeoutMs);
+}
+
+void TRiloTabMainForm::CloseTabAt(int index, bool wait) {
+  ITabStrip& tabs = FView.TabControl();
+  if (index < 0 || index >= tabs.Count()) return;
+  const WindowHandle w = tabs.Object(index);
+  SendClose(w);
+  if (!wait) return;
+  // Until it has gone, or a while after it answered: an editor whose user cancelled must not
+  // keep the bar spinning.
+  const std::uint32_t start = FPorts.Clock.TickCount();
+  while (FPorts.Desktop.GetOwner(w)) {
+    FView.ProcessMessages();
+    FPorts.Clock.Sleep(1);
+    if (FPorts.Clock.TickCount() - start >= kCloseWaitBoundMs) break;
+  }
+}
+
+void TRiloTabMainForm::CloseTabActionExecute(TAction& sender) {
+  ITimer& timer = FView.Timer();
+  struct RestoreInterval {
+    ITimer& timer;
+    std::uint32_t interval;
+    ~RestoreInterval() { timer.SetInterval(interval); }
+  } restore{timer, timer.Interval()};
+  timer.SetInterval(10);
+
+  const int n = FView.TabControl().Count();
+  const int k = FClickedTab;
+  if (n == 0 || k < 0) return;
+  switch (sender.Tag) {
+    case -1:
+      for (int i = k - 1; i >= 0; --i) CloseTabAt(i, false);
+      break;
+    case 1:
+      for (int i = n - 1; i >= k + 1; --i) CloseTabAt(i, false);
+      break;
+    case 99:
+      for (int i = n - 1; i >= 0; --i) {
+        if (i != k) CloseTabAt(i, true);
+      }
+      break;
+    case 100:
+      for (int i = n - 1; i >= 0; --i) CloseTabAt(i, true);
+      break;
+    default:
+      CloseTabAt(k, false);
+      break;
+  }
+}
 void TRiloTabMainForm::BookMarksActionExecute(TAction&) {}
 void TRiloTabMainForm::HelpActionExecute(TAction&) {}
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,18 @@ int IndexOfWindow(WindowHandle w, const TWindowList& list);
 // The borderless window's resize band: 7 pixels (0–6) inside each edge.
 int NCHitTestBand(int defaultResult, TPoint pointer, const TRect& bounds);
 
+// Display scale in percent (100, 125, ... 250) at which a window the program made width pixels
+// wide shows with the compositor's frame frameWidth wide; -1 when no step fits.
+int DisplayScaleFor(int width, int frameWidth);
+
+// New top-left of a w x h bar docked at placement code (-4..4) of rectangle r with margin m;
+// nothing for 0 (fixed position) and for codes outside -4..4.
+std::optional<TPoint> PlacementFor(int code, const TRect& r, int w, int h, int m);
+
+// The options dialog's position list index (0..8) and the stored placement code (-4..4).
+int PositionIndexToCode(int index);
+int PositionCodeToIndex(int code);
+
 inline constexpr int kHTLEFT = 10, kHTRIGHT = 11, kHTTOP = 12, kHTTOPLEFT = 13, kHTTOPRIGHT = 14,
                      kHTBOTTOM = 15, kHTBOTTOMLEFT = 16, kHTBOTTOMRIGHT = 17;
 
@@ -182,6 +195,8 @@ class TRiloTabMainForm {
 
   // Placement and stay-on-top.
   void PlaceBesideActiveWindow();
+  TRect GetWindowFrameRect(WindowHandle w);
+  int GetDisplayScale();
   void SetStayOnTop(bool on);
 
   // Access for the back end and tests.
@@ -206,6 +221,12 @@ class TRiloTabMainForm {
   bool TabControlSameColor() const { return FTabControlSameColor; }
   bool DoubleSuicide() const { return FDoubleSuicide; }
   void SetDoubleSuicide(bool on) { FDoubleSuicide = on; }
+  void SetTakeWithAllRilo(bool on) { FTakeWithAllRilo = on; }
+  void SetPlacement(std::int8_t positionCase, std::int32_t margin) {
+    FPositionCase = positionCase;
+    FRectMargin = margin;
+  }
+  bool TabChanged() const { return FTabChanged; }
   std::int8_t PositionCase() const { return FPositionCase; }
   std::int32_t RectMargin() const { return FRectMargin; }
 
@@ -213,6 +234,16 @@ class TRiloTabMainForm {
   void EnumEditorWindows(WindowHandle w, WindowHandle self);
   bool Reconcile();
   void RebuildTabs();
+  void SendClose(WindowHandle w);
+  void CloseTabAt(int index, bool wait);
+
+  static constexpr int kDragThreshold = 5;
+  // A restore or close request an editor has not handled in this time is left to it.
+  static constexpr std::uint32_t kRequestTimeoutMs = 5000;
+  // Close-others and close-all stop waiting for a window this long after asking it.
+  static constexpr std::uint32_t kCloseWaitBoundMs = 5000;
+  // The exit sequence ends this long after it began.
+  static constexpr std::uint32_t kExitBoundMs = 5000;
 
   TMainFormPorts FPorts;
   IMainWindowView& FView;
@@ -242,6 +273,8 @@ class TRiloTabMainForm {
   bool FStayOnTop = false;
   int FMinHeight = 0;
   int FRebuildCount = 0;
+  bool FExitSequence = false;
+  bool FDoubleSuicideBeforeExit = false;
 };
 
 }  // namespace rilo

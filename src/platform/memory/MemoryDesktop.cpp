@@ -52,6 +52,7 @@ void MemoryDesktop::DestroyWindow(WindowHandle w) {
   auto it = windows_.find(w.Value());
   if (it == windows_.end()) return;
   const WindowHandle owner = it->second.owner;
+  if (it->second.isEditor) log_.push_back({w, kDestroyed, 0, 0});
   windows_.erase(it);
   targets_.erase(w.Value());
   zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), w), zorder_.end());
@@ -69,7 +70,13 @@ void MemoryDesktop::RaiseToTop(WindowHandle w) {
 void MemoryDesktop::RunPendingCloses() {
   auto pending = std::move(pendingCloses_);
   pendingCloses_.clear();
-  for (auto w : pending) DestroyWindow(w);
+  for (auto [w, when] : pending) {
+    if (static_cast<std::int32_t>(now_ - when) >= 0) {
+      DestroyWindow(w);
+    } else {
+      pendingCloses_.push_back({w, when});
+    }
+  }
 }
 
 std::vector<MemoryDesktop::Sent> MemoryDesktop::SentTo(WindowHandle w, std::uint32_t msg) const {
@@ -117,7 +124,7 @@ bool MemoryDesktop::SetForegroundWindow(WindowHandle w) {
 }
 
 bool MemoryDesktop::BringWindowToTop(WindowHandle w) {
-  log_.push_back({w, 0xFFFF0001u, 0, 0});  // recorded as a pseudo message for tests
+  log_.push_back({w, kBroughtToTop, 0, 0});
   if (!Exists(w)) return false;
   RaiseToTop(w);
   return true;
@@ -138,6 +145,7 @@ SendResult MemoryDesktop::Deliver(WindowHandle w, std::uint32_t msg, std::uintpt
   auto it = windows_.find(w.Value());
   if (it == windows_.end()) return {SendStatus::Failed, 0};
   Window& win = it->second;
+  if (msg == kWM_SYSCOMMAND && wParam == kSC_RESTORE) win.iconic = false;
   if (!win.isEditor) return {SendStatus::Ok, 0};
   if (win.behaviour.hung) {
     now_ += timeoutMs;
@@ -158,13 +166,12 @@ SendResult MemoryDesktop::Deliver(WindowHandle w, std::uint32_t msg, std::uintpt
   if (msg == kWM_CLOSE) {
     if (win.behaviour.declineClose) return {SendStatus::Ok, 0};
     if (win.behaviour.closeLater) {
-      pendingCloses_.push_back(w);
+      pendingCloses_.push_back({w, now_ + win.behaviour.closeDelayMs});
     } else {
       DestroyWindow(w);
     }
     return {SendStatus::Ok, 0};
   }
-  if (msg == kWM_SYSCOMMAND && wParam == kSC_RESTORE) win.iconic = false;
   return {SendStatus::Ok, 0};
 }
 

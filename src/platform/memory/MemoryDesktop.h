@@ -17,11 +17,12 @@ namespace rilo {
 
 // How a simulated editor window behaves.
 struct SimulatedEditorBehaviour {
-  bool silent = false;        // takes the query, never reports
-  bool hung = false;          // does not answer at all: the send times out
-  bool reportTwice = false;   // reports twice in one query
-  bool declineClose = false;  // WM_CLOSE is logged and ignored
-  bool closeLater = false;    // WM_CLOSE posts the close: the window goes on the next pump
+  bool silent = false;             // takes the query, never reports
+  bool hung = false;               // does not answer at all: the send times out
+  bool reportTwice = false;        // reports twice in one query
+  bool declineClose = false;       // WM_CLOSE is logged and ignored
+  bool closeLater = false;         // WM_CLOSE posts the close: the window goes on the next pump
+  std::uint32_t closeDelayMs = 0;  // with closeLater: the first pump this long after
 };
 
 class MemoryDesktop : public IDesktop, public IClock {
@@ -47,6 +48,10 @@ class MemoryDesktop : public IDesktop, public IClock {
     std::uintptr_t wParam;
     std::intptr_t lParam;
   };
+
+  // Pseudo messages in the log: a window raised by BringWindowToTop, an editor window gone.
+  static constexpr std::uint32_t kBroughtToTop = 0xFFFF0001u;
+  static constexpr std::uint32_t kDestroyed = 0xFFFF0002u;
 
   using Target = std::function<std::intptr_t(std::uint32_t, std::uintptr_t, std::intptr_t)>;
 
@@ -113,8 +118,8 @@ class MemoryDesktop : public IDesktop, public IClock {
 
   std::map<std::uint32_t, Window> windows_;
   std::map<std::uint32_t, Target> targets_;
-  std::vector<WindowHandle> zorder_;  // topmost first
-  std::vector<WindowHandle> pendingCloses_;
+  std::vector<WindowHandle> zorder_;                                   // topmost first
+  std::vector<std::pair<WindowHandle, std::uint32_t>> pendingCloses_;  // window, when
   std::vector<Sent> log_;
   WindowHandle foreground_;
   std::uint32_t next_ = 0x10000;

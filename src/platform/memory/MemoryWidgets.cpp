@@ -88,7 +88,8 @@ void MemoryMainWindowView::PopupMenu(const std::string& menuName, TPoint screen)
 
 void MemoryMainWindowView::ProcessMessages() {
   desktop_.RunPendingCloses();
-  if (form_ && !closed && timer.Enabled() && desktop_.TickCount() >= timer.due) {
+  if (form_ && !closed && timer.Enabled() &&
+      static_cast<std::int32_t>(desktop_.TickCount() - timer.due) >= 0) {
     timer.due = desktop_.TickCount() + timer.Interval();
     form_->TimerTimer();
   }
@@ -96,9 +97,10 @@ void MemoryMainWindowView::ProcessMessages() {
 
 void MemoryMainWindowView::RunFor(std::uint32_t ms) {
   const std::uint32_t end = desktop_.TickCount() + ms;
-  if (timer.due == 0) timer.due = desktop_.TickCount() + timer.Interval();
   while (!closed && desktop_.TickCount() < end) {
-    const std::uint32_t next = std::min(end, std::max(timer.due, desktop_.TickCount() + 1));
+    const std::uint32_t now = desktop_.TickCount();
+    const std::uint32_t toDue = timer.due - now, toEnd = end - now;
+    const std::uint32_t next = now + std::max<std::uint32_t>(1, std::min(toDue, toEnd));
     desktop_.SetTick(next);
     ProcessMessages();
   }

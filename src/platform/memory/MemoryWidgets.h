@@ -66,15 +66,24 @@ class MemoryTabStrip : public ITabStrip {
   int dragThreshold_ = -1;
 };
 
+// A timer on the simulated clock: like SetTimer, a new interval starts a new period.
 class MemoryTimer : public ITimer {
  public:
+  explicit MemoryTimer(IClock& clock) : clock_(clock) { due = clock_.TickCount() + interval_; }
   std::uint32_t Interval() override { return interval_; }
-  void SetInterval(std::uint32_t ms) override { interval_ = ms; }
+  void SetInterval(std::uint32_t ms) override {
+    interval_ = ms;
+    due = clock_.TickCount() + ms;
+  }
   bool Enabled() override { return enabled_; }
-  void SetEnabled(bool on) override { enabled_ = on; }
+  void SetEnabled(bool on) override {
+    enabled_ = on;
+    due = clock_.TickCount() + interval_;
+  }
   std::uint32_t due = 0;
 
  private:
+  IClock& clock_;
   std::uint32_t interval_ = 1000;
   bool enabled_ = true;
 };
@@ -113,6 +122,11 @@ class MemoryShell : public IShell {
 class MemoryMainWindowView : public IMainWindowView {
  public:
   explicit MemoryMainWindowView(MemoryDesktop& desktop);
+
+ private:
+  MemoryDesktop& desktop_;
+
+ public:
   void Attach(TRiloTabMainForm& form) { form_ = &form; }
 
   WindowHandle Handle() override { return handle_; }
@@ -143,7 +157,7 @@ class MemoryMainWindowView : public IMainWindowView {
   void RunFor(std::uint32_t ms);
 
   MemoryTabStrip tabs;
-  MemoryTimer timer;
+  MemoryTimer timer{desktop_};
   std::string topCaption;
   TColor topColor = clActiveCaption;
   TColor color = clBtnFace;
@@ -159,7 +173,6 @@ class MemoryMainWindowView : public IMainWindowView {
   int minWidth = 0, minHeight = 0;
 
  private:
-  MemoryDesktop& desktop_;
   TRiloTabMainForm* form_ = nullptr;
   WindowHandle handle_;
   TRect bounds_{0, 0, 497, 96};

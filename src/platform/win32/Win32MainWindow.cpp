@@ -763,17 +763,61 @@ LRESULT Win32MainWindow::HandleTab(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         const TMouseButton button = msg == WM_LBUTTONDOWN   ? TMouseButton::mbLeft
                                     : msg == WM_RBUTTONDOWN ? TMouseButton::mbRight
                                                             : TMouseButton::mbMiddle;
-        if (button == TMouseButton::mbRight) tabMenuShown_ = false;
+        const int popupsBefore = popups_;
         Guard([&] {
           form_->TabControlMouseDown(button, ShiftFromKeys(wParam, false), PointOf(lParam));
         });
-        if (button == TMouseButton::mbRight) tabMenuShown_ = true;
+        tabMenuShown_ = popups_ != popupsBefore;
+        const int threshold = tabs_.TakeDragThreshold();
+        if (button == TMouseButton::mbLeft && threshold >= 0) {
+          dragPending_ = true;
+          dragThreshold_ = threshold;
+          dragStart_ = PointOf(lParam);
+          ::SetCapture(hwnd);
+        }
       }
       return r;
     }
+    case WM_MOUSEMOVE:
+      if (dragPending_ && (wParam & MK_LBUTTON) && form_) {
+        const TPoint p = PointOf(lParam);
+        if (!dragging_ && (std::abs(p.X - dragStart_.X) >= dragThreshold_ ||
+                           std::abs(p.Y - dragStart_.Y) >= dragThreshold_)) {
+          dragging_ = true;
+        }
+        if (dragging_) {
+          bool accept = false;
+          Guard([&] { accept = form_->TabControlDragOver(p); });
+          ::SetCursor(::LoadCursorW(nullptr, accept ? IDC_ARROW : IDC_NO));
+        }
+        return 0;
+      }
+      break;
+    case WM_CAPTURECHANGED:
+      if (reinterpret_cast<HWND>(lParam) != hwnd) dragPending_ = dragging_ = false;
+      break;
+    case WM_CONTEXTMENU:
+      // A right click on a tab has shown the menu already; elsewhere on the strip the menu
+      // comes up by itself, with no tab clicked.
+      if (tabMenuShown_) {
+        tabMenuShown_ = false;
+        return 0;
+      }
+      if (form_) {
+        TPoint p = PointOf(lParam);
+        if (lParam == -1) p = tabs_.ClientToScreen({0, 0});
+        PopupMenu("TabControlPopupMenu", p);
+      }
+      return 0;
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
     case WM_MBUTTONUP: {
+      if (msg == WM_LBUTTONUP && dragPending_) {
+        const bool dropped = dragging_;
+        dragPending_ = dragging_ = false;
+        ::ReleaseCapture();
+        if (dropped && form_) Guard([&] { form_->TabControlDragDrop(PointOf(lParam)); });
+      }
       const LRESULT r = ::DefSubclassProc(hwnd, msg, wParam, lParam);
       if (form_) {
         const TMouseButton button = msg == WM_LBUTTONUP   ? TMouseButton::mbLeft
@@ -882,6 +926,7 @@ void Win32MainWindow::SetTopMostZOrder(bool topMost) {
 
 void Win32MainWindow::PopupMenu(const std::string& menuName, TPoint screen) {
   if (!form_) return;
+  ++popups_;
   const TMenuSpec* spec = nullptr;
   for (const auto& m : MainFormSpec().Menus) {
     if (menuName == m.Name) spec = &m;

@@ -178,6 +178,10 @@ class Win32MainWindow : public IMainWindowView {
   bool tabClientAligned_ = false;
   bool closed_ = false;
   bool tabMenuShown_ = false;
+  int popups_ = 0;
+  bool dragPending_ = false, dragging_ = false;
+  int dragThreshold_ = 5;
+  TPoint dragStart_;
   TRiloTabMainForm* form_ = nullptr;
   IDialogs* dialogs_ = nullptr;
 };
