@@ -1,0 +1,304 @@
+// The INI engine against Windows' own profile functions, and the Win32 file system port.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/Types.h"
+#include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32Text.h"
+#include "settings/IniFile.h"
+
+namespace rilo {
+namespace {
+
+using namespace std::string_literals;
+
+// A fresh folder under the temporary folder, removed with everything in it afterwards.
+class TempFolder {
+ public:
+  TempFolder() {
+    static int counter = 0;
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    path_ = std::wstring(base) + L"rilo-ini-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+            std::to_wstring(++counter) + L"-設定";
+    CreateDirectoryW(path_.c_str(), nullptr);
+  }
+  ~TempFolder() {
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((path_ + L"\\*").c_str(), &found);
+    if (h != INVALID_HANDLE_VALUE) {
+      do {
+        const std::wstring name = path_ + L"\\" + found.cFileName;
+        SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(name.c_str());
+      } while (FindNextFileW(h, &found));
+      FindClose(h);
+    }
+    RemoveDirectoryW(path_.c_str());
+  }
+  std::wstring File(const std::wstring& name) const { return path_ + L"\\" + name; }
+  std::vector<std::wstring> Names() const {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found;
+    HANDLE h = FindFirstFileW((path_ + L"\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+      if (found.cFileName != std::wstring(L".") && found.cFileName != std::wstring(L"..")) {
+        names.push_back(found.cFileName);
+      }
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return names;
+  }
+
+ private:
+  std::wstring path_;
+};
+
+void PutBytes(const std::wstring& path, const std::string& bytes) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD put = 0;
+  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+  CloseHandle(h);
+}
+
+std::string GetBytes(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "<missing>";
+  std::string bytes(GetFileSize(h, nullptr), '\0');
+  DWORD got = 0;
+  ReadFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &got, nullptr);
+  CloseHandle(h);
+  return bytes;
+}
+
+std::wstring ProfileString(const std::wstring& file, const wchar_t* section, const wchar_t* key) {
+  wchar_t buffer[1024];
+  const DWORD n = GetPrivateProfileStringW(section, key, L"<default>", buffer, 1024, file.c_str());
+  return std::wstring(buffer, n);
+}
+
+// A double-NUL-terminated list as returned for a NULL section or key.
+std::vector<std::wstring> ProfileList(const std::wstring& file, const wchar_t* section) {
+  wchar_t buffer[4096];
+  const DWORD n = section
+                      ? GetPrivateProfileStringW(section, nullptr, L"", buffer, 4096, file.c_str())
+                      : GetPrivateProfileSectionNamesW(buffer, 4096, file.c_str());
+  std::vector<std::wstring> items;
+  for (DWORD i = 0; i < n;) {
+    std::wstring item(buffer + i);
+    i += static_cast<DWORD>(item.size()) + 1;
+    items.push_back(item);
+  }
+  return items;
+}
+
+const char* EncodingName(TextFileEncoding e) {
+  switch (e) {
+    case TextFileEncoding::Ansi:
+      return "ANSI";
+    case TextFileEncoding::Utf8Bom:
+      return "UTF-8";
+    case TextFileEncoding::Utf16LE:
+      return "UTF-16 LE";
+    case TextFileEncoding::Utf16BE:
+      return "UTF-16 BE";
+  }
+  return "?";
+}
+
+// Text the ANSI code page can hold: Japanese on a Japanese system, Latin-1 letters elsewhere.
+std::string NonAsciiName() { return GetACP() == 932 ? "メイリオ" : "Café Noël"; }
+
+class IniInterop : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  Win32FileSystem fs;
+  Win32AnsiCodec ansi;
+};
+
+TEST_F(IniInterop, WindowsReadsWhatWeWrite) {
+  const std::string name = NonAsciiName();
+  int n = 0;
+  for (TextFileEncoding encoding : {TextFileEncoding::Ansi, TextFileEncoding::Utf8Bom,
+                                    TextFileEncoding::Utf16LE, TextFileEncoding::Utf16BE}) {
+    SCOPED_TRACE(EncodingName(encoding));
+    const std::wstring file = folder.File(L"ours" + std::to_wstring(++n) + L".ini");
+    TIniFile ini;
+    ini.SetEncoding(encoding);
+    ini.WriteInteger("Window", "Top", -3);
+    ini.WriteInteger("Window", "Width", 497);
+    ini.WriteInteger("Window", "TitleBarColor", clActiveCaption);
+    ini.WriteBool("Window", "TopMost", true);
+    ini.WriteString("Execute", "DefaultCommandLine", "\"C:\\a b\\x.txt\" /RO");
+    ini.WriteString("Execute", "LastCommandLine", "");
+    ini.WriteString("TabsOptions", "FontName", name);
+    ini.WriteString("Other", "RiloHelpName", "C:\\Rilo\\Help.rla");
+    ASSERT_TRUE(ini.Save(fs, ansi, Narrow(file)));
+
+    EXPECT_EQ(ProfileList(file, nullptr),
+              (std::vector<std::wstring>{L"Window", L"Execute", L"TabsOptions", L"Other"}));
+    EXPECT_EQ(ProfileList(file, L"Window"),
+              (std::vector<std::wstring>{L"Top", L"Width", L"TitleBarColor", L"TopMost"}));
+    EXPECT_EQ(ProfileString(file, L"window", L"TITLEBARCOLOR"), L"-16777214");
+    EXPECT_EQ(ProfileString(file, L"Window", L"Top"), L"-3");
+    EXPECT_EQ(GetPrivateProfileIntW(L"Window", L"Width", 0, file.c_str()), 497u);
+    EXPECT_EQ(GetPrivateProfileIntW(L"Window", L"TopMost", 0, file.c_str()), 1u);
+    EXPECT_EQ(ProfileString(file, L"Execute", L"DefaultCommandLine"), L"\"C:\\a b\\x.txt\" /RO");
+    EXPECT_EQ(ProfileString(file, L"Execute", L"LastCommandLine"), L"");
+    EXPECT_EQ(ProfileString(file, L"TabsOptions", L"FontName"), Widen(name));
+    EXPECT_EQ(ProfileString(file, L"Other", L"RiloHelpName"), L"C:\\Rilo\\Help.rla");
+  }
+}
+
+TEST_F(IniInterop, WeReadWhatWindowsWrites) {
+  const std::string name = NonAsciiName();
+  // A new file, and files that already had a byte-order mark (Windows keeps their encoding).
+  struct Case {
+    const char* label;
+    std::string initialBytes;  // empty: no file
+    TextFileEncoding encoding;
+  };
+  const Case cases[] = {
+      {"new file", "", TextFileEncoding::Ansi},
+      {"UTF-16 LE file", "\xFF\xFE", TextFileEncoding::Utf16LE},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::wstring file = folder.File(L"theirs" + std::to_wstring(++n) + L".ini");
+    if (!c.initialBytes.empty()) PutBytes(file, c.initialBytes);
+    const wchar_t* p = file.c_str();
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Window", L"Top", L"12", p));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Window", L"TitleBarColor", L"-16777214", p));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Execute", L"History0", L"\"a b.txt\" /L", p));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"TabsOptions", L"FontName", Widen(name).c_str(), p));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Window", L"Left", L"-40", p));
+    ASSERT_TRUE(WritePrivateProfileStringW(L"Execute", L"LastCommandLine", L"", p));
+    WritePrivateProfileStringW(nullptr, nullptr, nullptr, p);  // flush Windows' cache
+
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(fs, ansi, Narrow(file)));
+    EXPECT_EQ(ini.Encoding(), c.encoding);
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"Window", "Execute", "TabsOptions"}));
+    EXPECT_EQ(ini.KeyNames("Window"), (std::vector<std::string>{"Top", "TitleBarColor", "Left"}));
+    EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), 12);
+    EXPECT_EQ(ini.ReadInteger("Window", "Left", 0), -40);
+    EXPECT_EQ(ini.ReadInteger("Window", "TitleBarColor", 0), clActiveCaption);
+    EXPECT_EQ(ini.ReadString("Execute", "History0", ""), "\"a b.txt\" /L");
+    EXPECT_EQ(ini.ReadString("Execute", "LastCommandLine", "dflt"), "");
+    EXPECT_EQ(ini.ReadString("TabsOptions", "FontName", ""), name);
+
+    // Our write-back keeps its keys and encoding, and Windows still reads it.
+    ini.WriteInteger("Window", "Top", 99);
+    ASSERT_TRUE(ini.Save(fs, ansi, Narrow(file)));
+    EXPECT_EQ(GetPrivateProfileIntW(L"Window", L"Top", 0, p), 99u);
+    EXPECT_EQ(ProfileString(file, L"Execute", L"History0"), L"\"a b.txt\" /L");
+    EXPECT_EQ(ProfileString(file, L"TabsOptions", L"FontName"), Widen(name));
+    if (c.encoding == TextFileEncoding::Utf16LE) {
+      EXPECT_EQ(GetBytes(file).substr(0, 2), "\xFF\xFE");
+    }
+  }
+}
+
+class IniFileSystem : public ::testing::Test {
+ protected:
+  TempFolder folder;
+  Win32FileSystem fs;
+  const std::wstring file = folder.File(L"リロタブ.ini");
+  const std::string path = Narrow(file);
+};
+
+TEST_F(IniFileSystem, MissingFileOrFolderIsNotFound) {
+  EXPECT_EQ(fs.ReadAll(path).status, FileReadResult::Status::NotFound);
+  EXPECT_EQ(fs.ReadAll(Narrow(folder.File(L"no\\such.ini"))).status,
+            FileReadResult::Status::NotFound);
+  EXPECT_FALSE(fs.FileExists(path));
+}
+
+TEST_F(IniFileSystem, WritesANewFileAndReplacesAnOldOneWithoutLeftovers) {
+  ASSERT_TRUE(fs.WriteAllAtomic(path, "first, longer contents\r\n").ok);
+  EXPECT_TRUE(fs.FileExists(path));
+  EXPECT_EQ(GetBytes(file), "first, longer contents\r\n");
+  ASSERT_TRUE(fs.WriteAllAtomic(path, "second"s).ok);
+  const FileReadResult r = fs.ReadAll(path);
+  EXPECT_EQ(r.status, FileReadResult::Status::Ok);
+  EXPECT_EQ(r.bytes, "second");
+  EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"リロタブ.ini"});
+  ASSERT_TRUE(fs.WriteAllAtomic(path, ""s).ok);
+  EXPECT_EQ(fs.ReadAll(path).bytes, "");
+}
+
+TEST_F(IniFileSystem, ReadingSharesWithReadersButNotWriters) {
+  PutBytes(file, "[Window]\r\nTop=1\r\n");
+  {
+    HANDLE reader = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(fs.ReadAll(path).status, FileReadResult::Status::Ok);
+    CloseHandle(reader);
+  }
+  {
+    HANDLE writer = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    const FileReadResult r = fs.ReadAll(path);
+    EXPECT_EQ(r.status, FileReadResult::Status::Failed);
+    EXPECT_FALSE(r.error.empty());
+    CloseHandle(writer);
+  }
+  // A folder is there but is not a readable file: a failure, not a missing file.
+  const FileReadResult r = fs.ReadAll(Narrow(folder.File(L"")));
+  EXPECT_EQ(r.status, FileReadResult::Status::Failed);
+}
+
+TEST_F(IniFileSystem, FailedWritesLeaveTheOldFileWholeAndNoTemporaryFile) {
+  const std::string old = "[Window]\r\nTop=1\r\n\r\n";
+  {
+    SCOPED_TRACE("read-only target");
+    PutBytes(file, old);
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_READONLY);
+    const FileWriteResult w = fs.WriteAllAtomic(path, "new");
+    EXPECT_FALSE(w.ok);
+    EXPECT_FALSE(w.error.empty());
+    EXPECT_EQ(GetBytes(file), old);
+    EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"リロタブ.ini"});
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+  {
+    SCOPED_TRACE("missing folder");
+    const FileWriteResult w = fs.WriteAllAtomic(Narrow(folder.File(L"no\\such.ini")), "new");
+    EXPECT_FALSE(w.ok);
+    EXPECT_FALSE(w.error.empty());
+  }
+  {
+    // Windows refuses to replace a file another process holds open; Wine may allow it. Either
+    // way the target is one whole version and nothing is left beside it.
+    SCOPED_TRACE("target held open by a reader");
+    PutBytes(file, old);
+    HANDLE reader = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+    const FileWriteResult w = fs.WriteAllAtomic(path, "new");
+    CloseHandle(reader);
+    EXPECT_EQ(GetBytes(file), w.ok ? "new" : old) << w.error;
+    EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"リロタブ.ini"});
+  }
+}
+
+TEST(IniSystemErrorText, IsThePlatformsMessageOnOneLine) {
+  const std::string text = SystemErrorText(ERROR_ACCESS_DENIED);
+  EXPECT_FALSE(text.empty());
+  EXPECT_NE(text, "Error 5");
+  EXPECT_EQ(text.find_last_of("\r\n"), std::string::npos) << text;
+  EXPECT_EQ(SystemErrorText(0xDEADBEEF), "Error 3735928559");
+}
+
+}  // namespace
+}  // namespace rilo
