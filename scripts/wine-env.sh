@@ -53,13 +53,27 @@ rilo_wine_up() {
     for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
   fi
   rilo_prefix_ready
-  # Keep one wineserver alive for the whole run so each test does not pay Wine's start-up.
+  # Keep one wineserver and the desktop alive for the whole run so each test does not pay
+  # Wine's start-up, and so no Wine service inherits (and holds open) a test's output pipe.
   wineserver -p >/dev/null 2>&1
-  RILO_KEEPER_PID=""
+  if [ -x "$RILO_BUILD/RiloWineKeeper.exe" ]; then
+    local ready="$WINEPREFIX/drive_c/keeper-ready"
+    rm -f "$ready"
+    wine "$RILO_BUILD/RiloWineKeeper.exe" 'C:\keeper-ready' >/dev/null 2>&1 </dev/null &
+    RILO_KEEPER_PID=$!
+    for _ in $(seq 1 200); do
+      [ -f "$ready" ] && break
+      sleep 0.05
+    done
+  fi
 }
 
 rilo_wine_down() {
   wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$RILO_KEEPER_PID" ]; then
+    wait "$RILO_KEEPER_PID" 2>/dev/null || true
+    RILO_KEEPER_PID=""
+  fi
   if [ -n "$RILO_XVFB_PID" ]; then
     kill "$RILO_XVFB_PID" 2>/dev/null || true
     wait "$RILO_XVFB_PID" 2>/dev/null || true
