@@ -99,8 +99,12 @@ expect_no_match() {
 # Records a Unix process id so the end of the test stops it.
 e2e_track() { echo "$1" >>"$E2E_DIR/.pids"; }
 
-# Stops the recorded processes by id (TERM, then KILL after 2 s), then every process left in
-# the prefix (editors the tab bar started, for one) with `wineserver -k`.
+# Window classes whose processes a test may leave behind.
+E2E_CLASSES=(TRiloMainForm TRiloQuendOwner TRiloTabMainForm)
+
+# Stops the recorded processes by id (TERM, then KILL after 2 s), then, by their windows, the
+# processes a test did not start itself (editors the tab bar launched). The wineserver and the
+# desktop stay up for the next test; e2e_cleanup ends the prefix with `wineserver -k`.
 e2e_stop_all() {
   if [ -f "$E2E_DIR/.pids" ]; then
     local pid
@@ -112,7 +116,7 @@ e2e_stop_all() {
     done <"$E2E_DIR/.pids"
     rm -f "$E2E_DIR/.pids"
   fi
-  wineserver -k >/dev/null 2>&1 || true
+  probe kill-class "${E2E_CLASSES[@]}" >/dev/null 2>&1 || true
 }
 
 # The first wine process of a prefix forks; once the server and the desktop are up, `$!` of
@@ -219,7 +223,11 @@ e2e_cleanup() {
   [ "$E2E_CLEANED" = 1 ] && return 0
   E2E_CLEANED=1
   [ -n "${E2E_DIR:-}" ] && e2e_stop_all
-  declare -F rilo_wine_down >/dev/null && rilo_wine_down
+  if declare -F rilo_wine_down >/dev/null; then
+    rilo_wine_down
+  else
+    wineserver -k >/dev/null 2>&1 || true
+  fi
   return 0
 }
 
@@ -240,6 +248,8 @@ e2e_begin() {
   fi
   # shellcheck source-path=SCRIPTDIR source=../../scripts/wine-env.sh
   source "$E2E_REPO/scripts/wine-env.sh"
+  # Whatever an interrupted run left in this prefix goes first.
+  wineserver -k >/dev/null 2>&1 || true
   rilo_wine_up
   e2e_prefix_settings
   if [ ! -f "$RILO_BUILD/RiloQuend.exe" ] || [ ! -f "$RILO_BUILD/RiloProbe.exe" ]; then

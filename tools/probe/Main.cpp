@@ -657,6 +657,30 @@ int CmdSpawn(const Args& a) {
   return 0;
 }
 
+// Ends every process that owns a top-level window of one of the classes: the editors and tab
+// bars a test started, directly or through a launch, hung ones included. Prints their ids.
+int CmdKillClass(const Args& a) {
+  if (!a.Has(1)) return 2;
+  std::vector<DWORD> pids;
+  for (std::size_t i = 1; i < a.v.size(); ++i) {
+    for (HWND h : TopLevelOfClass(a.v[i])) {
+      DWORD pid = 0;
+      GetWindowThreadProcessId(h, &pid);
+      bool seen = pid == GetCurrentProcessId();
+      for (DWORD p : pids) seen = seen || p == pid;
+      if (!seen) pids.push_back(pid);
+    }
+  }
+  int rc = 0;
+  for (DWORD pid : pids) {
+    HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    if (!p || !TerminateProcess(p, 1) || WaitForSingleObject(p, 5000) != WAIT_OBJECT_0) rc = 1;
+    if (p) CloseHandle(p);
+    Out("%lu\n", pid);
+  }
+  return rc;
+}
+
 struct Command {
   const wchar_t* name;
   int (*run)(const Args&);
@@ -690,6 +714,7 @@ const Command kCommands[] = {
     {L"ctl", CmdCtl, "ctl HWND open|rename PATH | minimize | decline|silent 1|0 | hang"},
     {L"spawn", CmdSpawn, "spawn EXE [PARAMETERS]"},
     {L"kill", CmdKill, "kill WINPID"},
+    {L"kill-class", CmdKillClass, "kill-class CLASS..."},
 };
 
 }  // namespace
