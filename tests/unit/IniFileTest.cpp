@@ -239,11 +239,11 @@ TEST(IniFileEncoding, DamagedTextBecomesReplacementCharacters) {
 std::string Garbage(std::size_t size) {
   std::string s(size, '\0');
   std::uint32_t x = 12345;
-  const char specials[] = "[]=;\r\n \t";
+  const char markers[] = "[]=;\r\n \t";
   for (std::size_t i = 0; i < size; ++i) {
     x = x * 1103515245u + 12345u;
     const unsigned r = x >> 16;
-    s[i] = (r & 3) == 0 ? specials[(r >> 2) % 8] : static_cast<char>(r >> 4);
+    s[i] = (r & 3) == 0 ? markers[(r >> 2) % 8] : static_cast<char>(r >> 4);
   }
   return s;
 }
@@ -273,7 +273,9 @@ TEST(IniFileHostile, LoadsWithoutCrashAndGivesDefaults) {
     EXPECT_EQ(ini.ReadInteger("Window", "Top", -1), -1);
     EXPECT_EQ(ini.ReadInteger("Window", "Left", -1), -1);
     // Once written, a document reads back as itself (the first write may replace what the code
-    // page cannot hold).
+    // page cannot hold). The fuzz target checks this for many more inputs; the huge ones only
+    // need to load.
+    if (c.bytes.size() > (1u << 20)) continue;
     TIniFile again, third;
     again.LoadFromBytes(ini.ToBytes(kAnsi), kAnsi);
     third.LoadFromBytes(again.ToBytes(kAnsi), kAnsi);

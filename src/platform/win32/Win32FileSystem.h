@@ -17,7 +17,7 @@ class Win32FileSystem : public IFileSystem {
   FileReadResult ReadAll(const std::string& path) override;
   // Writes "<path>.tmp" beside the target, flushes it to disk, then renames it over the target
   // with MoveFileExW (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH): a single rename, so a
-  // crash leaves the old or the new file. A new file needs no special case. A read-only target is
+  // crash leaves the old or the new file. It works the same for a new file. A read-only target is
   // refused, as Windows does (Wine would replace it). A failed write removes the temporary file.
   // ReplaceFileW is not used: it fails for a missing target, and some of its failures leave the
   // old file under another name.
