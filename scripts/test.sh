@@ -40,4 +40,4 @@ echo "== level 2: Win32 tests under Wine"
 ctest --test-dir build/win32 --output-on-failure -L win32
 
 echo "== level 3: end to end under Wine + Xvfb"
-bash tests/e2e/run.sh
+bash tests/e2e/lib.sh
