@@ -8,6 +8,7 @@
 
 #include "common/TextEncoding.h"
 #include "platform/FileSystem.h"
+#include "platform/TextPorts.h"
 
 namespace rilo {
 namespace {
@@ -111,12 +112,11 @@ class ResourceTree {
 struct Location {
   u64 offset;  // in the file
   u64 size;    // as the resource entry declares it
+  bool wide;   // a PE resource, with UTF-16 names and texts; else an NE one, in the ANSI code page
 };
 
-std::optional<Location> FindVersionResource(std::string_view file) {
-  if (!Has(file, 0, 64) || Le(file, 0, 2) != 0x5A4D) return std::nullopt;  // "MZ"
-  const u64 nt = Le(file, 0x3C, 4);
-  if (!Has(file, nt, 20) || Le(file, nt, 2) != 0x4550) return std::nullopt;  // "PE"
+std::optional<Location> FindPeResource(std::string_view file, u64 nt) {
+  if (!Has(file, nt, 20)) return std::nullopt;
 
   u64 directories = 0;
   switch (HeaderField(file, nt + 24, 2)) {
@@ -165,7 +165,48 @@ std::optional<Location> FindVersionResource(std::string_view file) {
   const u64 dataRva = tree.Field(*data, 4);
   const Section* home = holding(dataRva);
   if (!home) return std::nullopt;
-  return Location{dataRva - home->virtualAddress + home->rawOffset, tree.Field(*data + 4, 4)};
+  return Location{dataRva - home->virtualAddress + home->rawOffset, tree.Field(*data + 4, 4), true};
+}
+
+// The resource table of a 16-bit image: an alignment shift, then types (id, count, reserved) each
+// followed by its resources (offset, length, flags, id, two reserved words), up to a type id 0.
+std::optional<Location> FindNeResource(std::string_view file, u64 ne) {
+  if (!Has(file, ne, 64)) return std::nullopt;
+  const u64 start = Le(file, ne + 0x24, 2), end = Le(file, ne + 0x26, 2);
+  if (end <= start || !Has(file, ne + start, end - start)) return std::nullopt;
+  const std::string_view table = file.substr(ne + start, end - start);
+  if (!Has(table, 0, 2)) return std::nullopt;
+  const std::uint32_t shift = Le(table, 0, 2);
+  if (shift > 16) return std::nullopt;
+  for (u64 type = 2; Has(table, type, 8) && Le(table, type, 2) != 0;) {
+    const u64 count = Le(table, type + 2, 2);
+    if (Le(table, type, 2) == (0x8000 | kResourceTypeVersion)) {
+      for (u64 i = 0; i < count && Has(table, type + 8 + i * 12, 12); ++i) {
+        const u64 entry = type + 8 + i * 12;
+        if (Le(table, entry + 6, 2) == (0x8000 | kVersionResourceId)) {
+          return Location{u64{Le(table, entry, 2)} << shift, u64{Le(table, entry + 2, 2)} << shift,
+                          false};
+        }
+      }
+      return std::nullopt;
+    }
+    type += 8 + count * 12;
+  }
+  return std::nullopt;
+}
+
+std::optional<Location> FindVersionResource(std::string_view file) {
+  if (!Has(file, 0, 64) || Le(file, 0, 2) != 0x5A4D) return std::nullopt;  // "MZ"
+  const u64 header = Le(file, 0x3C, 4);
+  if (!Has(file, header, 2)) return std::nullopt;
+  switch (Le(file, header, 2)) {
+    case 0x4550:  // "PE"
+      return FindPeResource(file, header);
+    case 0x454E:  // "NE"
+      return FindNeResource(file, header);
+    default:
+      return std::nullopt;
+  }
 }
 
 // The version information as version.dll hands it out: the resource, then "FE2X" where the
@@ -175,28 +216,38 @@ u64 BytesThere(std::string_view file, const Location& at) {
   return std::min<u64>(at.size, file.size() - at.offset);
 }
 
-// One block of the version information: length, value length, type (1 text, 0 binary), a
-// zero-terminated UTF-16 name, then the value and the child blocks, each on a 4-byte boundary.
+// One block of the version information: length, value length, in PE resources a type (1 text,
+// 0 binary), a zero-terminated name (UTF-16, or ANSI in NE resources), then the value and the
+// child blocks, each on a 4-byte boundary.
 struct Block {
+  bool wide;
   u64 at;
   u64 length;
   u64 valueLength;
   bool text;
   u64 nameUnits;
 
+  u64 Unit() const { return wide ? 2 : 1; }
+  u64 Header() const { return wide ? 6 : 4; }
   u64 End(std::string_view data) const { return std::min<u64>(at + length, data.size()); }
-  u64 NameEnd() const { return at + 6 + 2 * nameUnits; }
-  u64 Value() const { return at + ((6 + 2 * (nameUnits + 1) + 3) & ~u64{3}); }
-  u64 Children() const { return Value() + ((valueLength * (text ? 2 : 1) + 3) & ~u64{3}); }
+  u64 NameEnd() const { return at + Header() + Unit() * nameUnits; }
+  u64 Value() const { return at + ((Header() + Unit() * (nameUnits + 1) + 3) & ~u64{3}); }
+  u64 Children() const { return Value() + ((valueLength * (wide && text ? 2 : 1) + 3) & ~u64{3}); }
+  // Where the value starts; a block that ends before its value has an empty one, found at the
+  // zero that ends its name.
+  u64 ValueStart() const { return Value() < at + length ? Value() : NameEnd(); }
 };
 
-std::optional<Block> ReadBlock(std::string_view data, u64 at) {
-  if (!Has(data, at, 6)) return std::nullopt;
-  Block b{at, Le(data, at, 2), Le(data, at + 2, 2), Le(data, at + 4, 2) != 0, 0};
+std::optional<Block> ReadBlock(std::string_view data, u64 at, bool wide) {
+  Block b{wide, at, 0, 0, false, 0};
+  if (!Has(data, at, b.Header())) return std::nullopt;
+  b.length = Le(data, at, 2);
+  b.valueLength = Le(data, at + 2, 2);
+  b.text = wide && Le(data, at + 4, 2) != 0;
   for (;; ++b.nameUnits) {
-    const u64 unit = at + 6 + 2 * b.nameUnits;
-    if (!Has(data, unit, 2)) return std::nullopt;
-    if (Le(data, unit, 2) == 0) return b;
+    const u64 unit = b.NameEnd();
+    if (!Has(data, unit, b.Unit())) return std::nullopt;
+    if (Le(data, unit, static_cast<int>(b.Unit())) == 0) return b;
   }
 }
 
@@ -205,17 +256,21 @@ char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
 bool NameIs(std::string_view data, const Block& b, std::u16string_view name) {
   if (b.nameUnits != name.size()) return false;
   for (u64 i = 0; i < name.size(); ++i) {
-    const auto unit = static_cast<char16_t>(Le(data, b.at + 6 + 2 * i, 2));
+    const auto unit = static_cast<char16_t>(
+        Le(data, b.at + b.Header() + b.Unit() * i, static_cast<int>(b.Unit())));
     if (FoldAscii(unit) != FoldAscii(name[i])) return false;
   }
   return true;
 }
 
+// The 16-bit layout has no type word: its root's name begins where the type would be.
+bool IsWide(std::string_view data) { return static_cast<unsigned char>(data[4]) < 0x20; }
+
 // Follows the path's names (empty ones skipped) from the root block down.
 std::optional<Block> FindBlock(std::string_view data, const std::string& subBlock) {
-  // A root whose type field is not 0 or 1 is the 16-bit layout, which is not read.
-  if (!Has(data, 0, 6) || static_cast<unsigned char>(data[4]) >= 0x20) return std::nullopt;
-  std::optional<Block> block = ReadBlock(data, 0);
+  if (!Has(data, 0, 6)) return std::nullopt;
+  const bool wide = IsWide(data);
+  std::optional<Block> block = ReadBlock(data, 0, wide);
   const std::u16string path = Utf8ToUtf16(subBlock);
   std::size_t pos = 0;
   while (block && pos < path.size()) {
@@ -226,7 +281,7 @@ std::optional<Block> FindBlock(std::string_view data, const std::string& subBloc
     std::optional<Block> found;
     // Each step moves forward by at least four bytes and stays inside the parent.
     for (u64 at = block->Children(); !found && at < block->End(data);) {
-      const std::optional<Block> child = ReadBlock(data, at);
+      const std::optional<Block> child = ReadBlock(data, at, wide);
       if (!child) break;
       if (NameIs(data, *child, name)) {
         found = child;
@@ -241,10 +296,6 @@ std::optional<Block> FindBlock(std::string_view data, const std::string& subBloc
   return block;
 }
 
-// Where a block's value starts; a block that ends before its value has an empty one, found at
-// the zero that ends its name.
-u64 ValueStart(const Block& b) { return b.Value() < b.at + b.length ? b.Value() : b.NameEnd(); }
-
 }  // namespace
 
 std::uint32_t PeVersionResource::GetSize(const std::string& path) {
@@ -252,8 +303,13 @@ std::uint32_t PeVersionResource::GetSize(const std::string& path) {
   if (file.status != FileReadResult::Status::Ok) return 0;
   const std::optional<Location> at = FindVersionResource(file.bytes);
   if (!at) return 0;
-  // A resource declared longer than the file is as long as the bytes that are there.
-  const u64 length = std::min<u64>(BytesThere(file.bytes, *at), (UINT32_MAX - 4) / 2);
+  // A resource declared longer than the file is as long as the bytes that are there. The room
+  // beyond it is where version.dll keeps converted texts.
+  const u64 length = std::min<u64>(BytesThere(file.bytes, *at), UINT16_MAX);
+  if (!at->wide) {
+    return static_cast<std::uint32_t>(length > 52 ? std::max<u64>(length, (length - 52) * 4)
+                                                  : length);
+  }
   return static_cast<std::uint32_t>(length * 2 + 4);
 }
 
@@ -265,7 +321,7 @@ bool PeVersionResource::GetInfo(const std::string& path, std::string& data) {
   const u64 n = std::min<u64>(BytesThere(file.bytes, *at), data.size());
   if (n > 0) std::memcpy(data.data(), file.bytes.data() + at->offset, n);
   const u64 rootLength = data.size() >= 2 ? Le(data, 0, 2) : 0;
-  if (Has(data, rootLength, 4)) std::memcpy(data.data() + rootLength, "FE2X", 4);
+  if (at->wide && Has(data, rootLength, 4)) std::memcpy(data.data() + rootLength, "FE2X", 4);
   return true;
 }
 
@@ -273,7 +329,7 @@ std::optional<std::string> PeVersionResource::QueryBinary(const std::string& dat
                                                           const std::string& subBlock) const {
   const std::optional<Block> b = FindBlock(data, subBlock);
   if (!b) return std::nullopt;
-  const u64 start = ValueStart(*b);
+  const u64 start = b->ValueStart();
   if (start >= data.size()) return std::string();
   return data.substr(start, std::min<u64>(b->valueLength, data.size() - start));
 }
@@ -282,8 +338,13 @@ std::optional<std::string> PeVersionResource::QueryText(const std::string& data,
                                                         const std::string& subBlock) const {
   const std::optional<Block> b = FindBlock(data, subBlock);
   if (!b) return std::nullopt;
+  if (!b->wide) {
+    const std::string_view rest =
+        std::string_view(data).substr(std::min<u64>(b->ValueStart(), data.size()));
+    return ansi_.ToUtf8(rest.substr(0, rest.find('\0')));
+  }
   std::u16string text;
-  for (u64 at = ValueStart(*b); Has(data, at, 2) && Le(data, at, 2) != 0; at += 2) {
+  for (u64 at = b->ValueStart(); Has(data, at, 2) && Le(data, at, 2) != 0; at += 2) {
     text.push_back(static_cast<char16_t>(Le(data, at, 2)));
   }
   return Utf16ToUtf8(text);

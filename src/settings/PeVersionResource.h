@@ -1,20 +1,22 @@
 // The version resource read straight from a Windows executable's bytes, where version.dll is not
-// at hand. It answers as version.dll does for PE images (32- and 64-bit): the resource of type
-// RT_VERSION and id 1, in the neutral language, else US English, else the first one listed;
-// the same buffer size and layout; the same lookup of block names. Older 16-bit (NE) files are
-// taken as having no version resource. Any input is safe: every offset and size is checked
-// against the bytes actually there.
+// at hand. It answers as version.dll does: in PE images (32- and 64-bit) the resource of type
+// RT_VERSION and id 1, in the neutral language, else US English, else the first one listed; in
+// 16-bit NE images the one version resource, whose texts are in the ANSI code page; the same
+// buffer size and layout; the same lookup of block names. Any input is safe: every offset and
+// size is checked against the bytes actually there, and a value that would begin past the end of
+// its own block is empty.
 #pragma once
 
 #include "settings/VersionResource.h"
 
 namespace rilo {
 
+class IAnsiCodec;
 class IFileSystem;
 
 class PeVersionResource : public IVersionResource {
  public:
-  explicit PeVersionResource(IFileSystem& files) : files_(files) {}
+  PeVersionResource(IFileSystem& files, const IAnsiCodec& ansi) : files_(files), ansi_(ansi) {}
 
   std::uint32_t GetSize(const std::string& path) override;
   bool GetInfo(const std::string& path, std::string& data) override;
@@ -25,6 +27,7 @@ class PeVersionResource : public IVersionResource {
 
  private:
   IFileSystem& files_;
+  const IAnsiCodec& ansi_;
 };
 
 }  // namespace rilo

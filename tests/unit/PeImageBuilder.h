@@ -1,5 +1,6 @@
-// Small PE images with a version resource, made in memory for the version reader's tests and
-// for the seeds of its fuzz target. The layout is fixed so that tests can patch single fields.
+// Small executable images with a version resource, made in memory for the version reader's tests
+// and for the seeds of its fuzz target: 32-bit PE images, and 16-bit NE ones whose texts are in
+// the ANSI code page. The PE layout is fixed so that tests can patch single fields.
 #pragma once
 
 #include <cstdint>
@@ -147,6 +148,71 @@ inline std::string PeImage(const std::string& resource, int language = 0x0411) {
   f += section;
   f.resize(kSection, '\0');
   return f + rsrc;
+}
+
+// A block of a 16-bit resource: no type word, names and texts are bytes in the ANSI code page.
+struct AnsiBlock {
+  std::string name;
+  std::string value;  // raw bytes
+  std::vector<AnsiBlock> children;
+};
+
+inline std::string Encode(const AnsiBlock& b) {
+  std::string out;
+  PutLe(out, 0, 2);  // length, patched below
+  PutLe(out, static_cast<std::uint32_t>(b.value.size()), 2);
+  out += b.name;
+  out.push_back('\0');
+  PadTo4(out);
+  out += b.value;
+  for (const AnsiBlock& child : b.children) {
+    PadTo4(out);
+    out += Encode(child);
+  }
+  PatchLe(out, 0, static_cast<std::uint32_t>(out.size()), 2);
+  return out;
+}
+
+// A 16-bit resource with one string table and one translation; strings are (key, ANSI text).
+inline std::string AnsiVersionResource(
+    const std::string& tableName, const std::vector<std::pair<std::string, std::string>>& strings,
+    int language, int codePage) {
+  AnsiBlock table{tableName, {}, {}};
+  for (const auto& [key, text] : strings) table.children.push_back({key, text + '\0', {}});
+  std::string pair;
+  PutLe(pair, static_cast<std::uint32_t>(language), 2);
+  PutLe(pair, static_cast<std::uint32_t>(codePage), 2);
+  AnsiBlock root{"VS_VERSION_INFO", std::string(52, '\0'), {}};
+  root.children.push_back({"StringFileInfo", {}, {table}});
+  root.children.push_back({"VarFileInfo", {}, {{"Translation", pair, {}}}});
+  return Encode(root);
+}
+
+// A 16-bit NE image whose resource table holds only the version resource, in 16-byte units.
+inline std::string NeImage(const std::string& resource) {
+  constexpr std::size_t kNe = 0x40, kTable = 0x40, kTableSize = 24, kData = 0xA0;
+  std::string f(kNe, '\0');
+  PatchLe(f, 0, 0x5A4D, 2);  // "MZ"
+  PatchLe(f, 0x3C, kNe, 4);
+  std::string ne(kTable, '\0');
+  PatchLe(ne, 0, 0x454E, 2);  // "NE"
+  PatchLe(ne, 0x24, kTable, 2);
+  PatchLe(ne, 0x26, kTable + kTableSize, 2);
+  f += ne;
+  PutLe(f, 4, 2);  // alignment shift
+  PutLe(f, 0x8010, 2);
+  PutLe(f, 1, 2);
+  PutLe(f, 0, 4);
+  PutLe(f, kData >> 4, 2);
+  PutLe(f, static_cast<std::uint32_t>((resource.size() + 15) >> 4), 2);
+  PutLe(f, 0x30, 2);
+  PutLe(f, 0x8001, 2);
+  PutLe(f, 0, 4);
+  PutLe(f, 0, 2);  // end of types
+  f.resize(kData, '\0');
+  f += resource;
+  f.resize((f.size() + 15) & ~std::size_t{15}, '\0');
+  return f;
 }
 
 }  // namespace rilo::test

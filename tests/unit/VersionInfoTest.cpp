@@ -9,6 +9,7 @@
 #include "platform/memory/MemoryFileSystem.h"
 #include "settings/PeVersionResource.h"
 #include "settings/VersionInfo.h"
+#include "support/Cp932Codec.h"
 #include "unit/PeImageBuilder.h"
 
 namespace rilo {
@@ -92,7 +93,8 @@ class VersionInfoTest : public ::testing::Test {
   }
 
   MemoryFileSystem files_;
-  PeVersionResource pe_{files_};
+  test::Cp932Codec ansi_;
+  PeVersionResource pe_{files_, ansi_};
 };
 
 TEST_F(VersionInfoTest, ReadsTheStringTableOfTheFirstTranslation) {
@@ -202,6 +204,21 @@ TEST_F(VersionInfoTest, EmptyValueIsEmptyText) {
   EXPECT_EQ(f[kFileVersion], "1.0");
 }
 
+std::string NeFullImage() {
+  return test::NeImage(test::AnsiVersionResource(
+      "041103A4",
+      {{"ProductVersion", "1.2"}, {"ProductName", "\x83\x8A\x83\x8D"}, {"FileVersion", "1.2.0.0"}},
+      0x0411, 932));
+}
+
+TEST_F(VersionInfoTest, Reads16BitImagesInTheAnsiCodePage) {
+  const Fields f = Read(NeFullImage());
+  EXPECT_EQ(f[kProductVersion], "1.2");
+  EXPECT_EQ(f[kProductName], "リロ");
+  EXPECT_EQ(f[kFileVersion], "1.2.0.0");
+  EXPECT_EQ(f[kCompanyName], "UnKnown");
+}
+
 TEST_F(VersionInfoTest, SameFileNameReadsOnce) {
   files_.Put(kExe, FullImage());
   RecordingResource counting(pe_);
@@ -258,6 +275,29 @@ TEST_F(VersionInfoTest, DamagedImages) {
   }
 }
 
+TEST_F(VersionInfoTest, DamagedNeImages) {
+  // Offsets in NeImage: header at 0x40, resource table at 0x80, the version entry at 0x8A.
+  const struct {
+    const char* name;
+    std::size_t at;
+    std::uint32_t value;
+    bool readable;
+  } cases[] = {
+      {"alignment shift too large", 0x80, 17, false},
+      {"resource table ends before it begins", 0x40 + 0x26, 0x30, false},
+      {"type count past the table", 0x84, 0xFFFF, true},
+      {"data offset past the end", 0x8A, 0xFFFF, false},
+      {"data length past the end", 0x8C, 0xFFFF, true},
+  };
+  const Fields full = Read(NeFullImage());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string image = NeFullImage();
+    PatchLe(image, c.at, c.value, 2);
+    EXPECT_EQ(Read(image), c.readable ? full : kAllEmpty);
+  }
+}
+
 TEST_F(VersionInfoTest, ZeroLengthBlockEndsTheSearch) {
   // The first string (CompanyName) claims a length of 0: it is still found, with an empty value,
   // but nothing after it can be reached.
@@ -276,13 +316,15 @@ TEST_F(VersionInfoTest, ZeroLengthBlockEndsTheSearch) {
 }
 
 TEST_F(VersionInfoTest, EveryTruncationIsSafe) {
-  const std::string image = FullImage();
-  for (std::size_t n = 0; n < image.size(); ++n) {
-    const Fields f = Read(image.substr(0, n));
-    // Strings cut short read as far as they go; nothing is made up.
-    for (std::size_t k = 0; k < f.size(); ++k) {
-      EXPECT_TRUE(f[k] == "UnKnown" || kFullFields[k].rfind(f[k], 0) == 0)
-          << "length " << n << ", string " << k << ": " << f[k];
+  for (const std::string& image : {FullImage(), NeFullImage()}) {
+    const Fields full = Read(image);
+    for (std::size_t n = 0; n < image.size(); ++n) {
+      const Fields f = Read(image.substr(0, n));
+      // Strings cut short read as far as they go; nothing is made up.
+      for (std::size_t k = 0; k < f.size(); ++k) {
+        EXPECT_TRUE(f[k] == "UnKnown" || full[k].rfind(f[k], 0) == 0)
+            << "length " << n << ", string " << k << ": " << f[k];
+      }
     }
   }
 }
