@@ -25,13 +25,17 @@ rilo_font_replacements() {
                 "ＭＳ Ｐゴシック" "ＭＳ ゴシック" "MS Shell Dlg" "MS Shell Dlg 2"; do
       printf '"%s"="IPAPGothic"\r\n' "$face"
     done
+    # No window manager here: Wine draws the frames itself, and hiding or minimising a window
+    # does not stall waiting for a manager that never answers.
+    printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\r\n'
+    printf '"Managed"="N"\r\n"Decorated"="N"\r\n' 
   } | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
   wine regedit /S "$reg" >/dev/null 2>&1
   wineserver -w
 }
 
 rilo_prefix_ready() {
-  if [ ! -f "$WINEPREFIX/.rilo-ready" ]; then
+  if [ ! -f "$WINEPREFIX/.rilo-ready-2" ]; then
     echo "creating Wine prefix in $WINEPREFIX"
     rm -rf "$WINEPREFIX"
     mkdir -p "$(dirname "$WINEPREFIX")"
@@ -40,7 +44,7 @@ rilo_prefix_ready() {
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     rilo_font_replacements
-    touch "$WINEPREFIX/.rilo-ready"
+    touch "$WINEPREFIX/.rilo-ready-2"
   fi
 }
 

@@ -9,8 +9,6 @@
 
 namespace rilo {
 
-enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
-
 class IMainWindowView {
  public:
   virtual ~IMainWindowView() = default;

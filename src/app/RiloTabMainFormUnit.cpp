@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 #include "common/EditorContract.h"
 #include "common/TextEncoding.h"
 #include "common/WMUnit.h"
+#include "settings/IniFile.h"
 
 namespace rilo {
 
@@ -275,9 +277,89 @@ void TRiloTabMainForm::FormClose() {
   }
 }
 
-void TRiloTabMainForm::LoadSettings() {}
+TSettingsValues TRiloTabMainForm::CurrentSettings() {
+  TSettingsValues v;
+  const TRect b = FView.Bounds();
+  v.Top = b.Top;
+  v.Left = b.Left;
+  v.Width = b.Width();
+  v.Height = b.Height();
+  v.TopMost = FindAction("TopMostAction")->Checked;
+  v.RiloTopMost = FindAction("RiloTopMostAction")->Checked;
+  v.TitleBarColor = FView.TopPanelColor();
+  v.DoubleSuicide = FDoubleSuicide;
+  v.TakeWithAllRilo = FTakeWithAllRilo;
+  v.DefaultCommandLine = FDefaultCommandLine;
+  v.LastCommandLine = FLastCommandLine;
+  ITabStrip& tabs = FView.TabControl();
+  v.Font = tabs.Font();
+  v.TabWidth = static_cast<std::int16_t>(tabs.TabWidth());
+  v.MultiLine = tabs.MultiLine();
+  v.TabControlSameColor = FTabControlSameColor;
+  v.PositionCase = FPositionCase;
+  v.RectMargin = FRectMargin;
+  v.HelpFileName = FHelpFileName;
+  return v;
+}
 
-void TRiloTabMainForm::SaveSettings() {}
+void TRiloTabMainForm::ApplyTabControlSameColor() {
+  FView.SetColor(FTabControlSameColor ? FView.TopPanelColor() : clBtnFace);
+  FView.TabControl().SetOwnerDraw(FTabControlSameColor);
+}
+
+void TRiloTabMainForm::LoadSettings() {
+  TIniFile ini;
+  // An unreadable file is reported and every setting keeps its designed value.
+  if (const TIniStatus st = ini.Load(FPorts.Files, FPorts.Ansi, FIniFileName); !st) {
+    FPorts.Dialogs.ShowError(st.error);
+  }
+  const TSettingsValues v = ReadSettingsValues(ini, CurrentSettings());
+
+  FView.SetBounds(v.Left, v.Top, v.Width, v.Height);
+  const TRect b = FView.Bounds();
+  FBaseHeight = b.Height();
+  const TPoint screen = FPorts.Desktop.VirtualScreenSize();
+  const TPoint reachable = KeepReachable(b.Left, b.Top, b.Width(), b.Height(), screen.X, screen.Y);
+  FView.SetBounds(reachable.X, reachable.Y, b.Width(), b.Height());
+  FView.SetWindowState(
+      WindowStateFor(v.WsMaximized, FPorts.Startup.HasShowFlag, FPorts.Startup.ShowCmd));
+
+  // Only the handler runs, so the checked state is not toggled again.
+  for (auto [name, checked] :
+       {std::pair{"TopMostAction", v.TopMost}, std::pair{"RiloTopMostAction", v.RiloTopMost}}) {
+    TAction& action = *FindAction(name);
+    action.Checked = checked;
+    if (checked) TopMostActionExecute(action);
+  }
+
+  FView.SetTopPanelColor(v.TitleBarColor);
+  FDoubleSuicide = v.DoubleSuicide;
+  FTakeWithAllRilo = v.TakeWithAllRilo;
+  FDefaultCommandLine = v.DefaultCommandLine;
+  FLastCommandLine = v.LastCommandLine;
+
+  ITabStrip& tabs = FView.TabControl();
+  tabs.SetFont(v.Font);
+  tabs.SetTabWidth(v.TabWidth);
+  tabs.SetMultiLine(v.MultiLine);
+
+  FTabControlSameColor = v.TabControlSameColor;
+  ApplyTabControlSameColor();
+
+  FPositionCase = v.PositionCase;
+  FRectMargin = v.RectMargin;
+  FHelpFileName = v.HelpFileName;
+}
+
+void TRiloTabMainForm::SaveSettings() {
+  TSettingsValues v = CurrentSettings();
+  v.Height = FBaseHeight;
+  // The exit sequence switches DoubleSuicide on in memory only; the file keeps the user's.
+  if (FExitSequence) v.DoubleSuicide = FDoubleSuicideBeforeExit;
+  const TIniStatus st = UpdateIniFile(FPorts.Files, FPorts.Ansi, FIniFileName,
+                                      [&](TIniFile& ini) { WriteSettingsValues(ini, v); });
+  if (!st) throw std::runtime_error(st.error);
+}
 
 // ---- Window messages ----
 

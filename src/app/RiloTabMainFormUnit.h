@@ -15,6 +15,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Shell.h"
 #include "platform/TextPorts.h"
+#include "settings/SettingsRules.h"
 
 namespace rilo {
 
@@ -129,6 +130,12 @@ int PositionCodeToIndex(int code);
 inline constexpr int kHTLEFT = 10, kHTRIGHT = 11, kHTTOP = 12, kHTTOPLEFT = 13, kHTTOPRIGHT = 14,
                      kHTBOTTOM = 15, kHTBOTTOMLEFT = 16, kHTBOTTOMRIGHT = 17;
 
+// How the process was started (STARTUPINFO's show command, when its flag is set).
+struct TStartupShow {
+  bool HasShowFlag = false;
+  std::uint16_t ShowCmd = 10;  // SW_SHOWDEFAULT
+};
+
 struct TMainFormPorts {
   IDesktop& Desktop;
   IClock& Clock;
@@ -138,6 +145,7 @@ struct TMainFormPorts {
   IDialogs& Dialogs;
   const IAnsiCodec& Ansi;
   const ITextCompare& Compare;
+  TStartupShow Startup{};
 };
 
 class TRiloTabMainForm {
@@ -191,7 +199,12 @@ class TRiloTabMainForm {
 
   // Settings.
   void LoadSettings();
+  // Throws with the platform's error text when the file cannot be written.
   void SaveSettings();
+  // The settings as the window holds them now (Height: the window's, not FBaseHeight).
+  TSettingsValues CurrentSettings();
+  // The same-colour rule: the window and the tabs in the title strip's colour.
+  void ApplyTabControlSameColor();
 
   // Placement and stay-on-top.
   void PlaceBesideActiveWindow();
@@ -217,6 +230,8 @@ class TRiloTabMainForm {
   const std::string& IniFileName() const { return FIniFileName; }
   const std::string& BookmarkFileName() const { return FBookmarkFileName; }
   const std::string& HelpFileName() const { return FHelpFileName; }
+  const std::string& DefaultCommandLine() const { return FDefaultCommandLine; }
+  const std::string& LastCommandLine() const { return FLastCommandLine; }
   bool TakeWithAllRilo() const { return FTakeWithAllRilo; }
   bool TabControlSameColor() const { return FTabControlSameColor; }
   bool DoubleSuicide() const { return FDoubleSuicide; }

@@ -57,6 +57,8 @@ constexpr TColor clWindow = static_cast<TColor>(0xFF000005);
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 
+enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
+
 enum TFontStyle : std::uint8_t { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 
 struct TFontDesc {

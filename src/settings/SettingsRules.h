@@ -125,8 +125,6 @@ void WriteSettingsValues(TIniFile& ini, const TSettingsValues& values);
 TPoint KeepReachable(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
                      std::int32_t virtualWidth, std::int32_t virtualHeight);
 
-enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
-
 constexpr std::uint16_t kShowDefault = 10;  // SW_SHOWDEFAULT
 // "wsMaximized" wins; otherwise the start-up show command (SW_SHOWDEFAULT without
 // STARTF_USESHOWWINDOW): 2, 6 and 7 minimise, 3 maximises, everything else is normal.

@@ -16,9 +16,10 @@ namespace rilo::test {
 inline constexpr char kExePath[] = "C:\\Tools\\RiloTab\\RiloTab.exe";
 
 struct BarFixture {
-  explicit BarFixture(std::vector<std::string> args = {}, bool create = true)
-      : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare}, view, kExePath,
-             std::move(args)) {
+  explicit BarFixture(std::vector<std::string> args = {}, bool create = true,
+                      TStartupShow startup = {})
+      : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare, startup}, view,
+             kExePath, std::move(args)) {
     view.Attach(form);
     if (create) form.FormCreate();
   }

@@ -81,8 +81,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (window.Create()) {
     shell.SetOwner(window.Hwnd());
     dialogs.SetOwner(window.Hwnd());
-    rilo::TRiloTabMainForm form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare},
-                                window, ExePath(), Arguments());
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    ::GetStartupInfoW(&startup);
+    const rilo::TStartupShow show{(startup.dwFlags & STARTF_USESHOWWINDOW) != 0,
+                                  startup.wShowWindow};
+    rilo::TRiloTabMainForm form(
+        {desktop, clock, keyboard, shell, files, dialogs, ansi, compare, show}, window, ExePath(),
+        Arguments());
     window.Attach(form, dialogs);
     try {
       form.FormCreate();

@@ -1,0 +1,206 @@
+// The main window's settings: what LoadSettings applies to the window and what SaveSettings
+// leaves in the file, through the simulated file system.
+#include <gtest/gtest.h>
+
+#include "settings/IniFile.h"
+#include "support/BarFixture.h"
+
+namespace rilo::test {
+namespace {
+
+constexpr char kIni[] = "C:\\Tools\\RiloTab\\RiloTab.ini";
+
+// A bar whose settings file holds text (CR LF lines) before it is created.
+struct Configured : BarFixture {
+  explicit Configured(const std::string& ini, TStartupShow show = {})
+      : BarFixture({}, false, show) {
+    if (!ini.empty()) files.Put(kIni, ini);
+    form.FormCreate();
+  }
+  std::string File() {
+    const std::string* bytes = files.Get(kIni);
+    return bytes ? *bytes : std::string();
+  }
+};
+
+std::string Lines(std::initializer_list<const char*> lines) {
+  std::string out;
+  for (const char* l : lines) out += std::string(l) + "\r\n";
+  return out;
+}
+
+TEST(SettingsForm, NoFileGivesTheDesignedWindowAndACompleteFileOnClose) {
+  Configured bar("");
+  EXPECT_EQ(bar.view.Bounds(), (TRect{0, 0, 497, 96}));
+  EXPECT_FALSE(bar.form.StayOnTop());
+  EXPECT_EQ(bar.view.topColor, clActiveCaption);
+  EXPECT_EQ(bar.view.tabs.Font(), TFontDesc{});
+  EXPECT_TRUE(bar.view.tabs.MultiLine());
+  EXPECT_EQ(bar.view.tabs.TabWidth(), 0);
+
+  bar.view.Close();
+  EXPECT_TRUE(bar.view.closed);
+  // A new file is written in the ANSI code page, without a mark.
+  EXPECT_EQ(bar.File(), bar.ansi.FromUtf8(Lines({"[Window]",
+                                                 "Top=0",
+                                                 "Left=0",
+                                                 "Width=497",
+                                                 "Height=96",
+                                                 "TopMost=0",
+                                                 "RiloTopMost=0",
+                                                 "TitleBarColor=-16777214",
+                                                 "DoubleSuicide=0",
+                                                 "TakeWithAllRilo=0",
+                                                 "TabControlSameColor=0",
+                                                 "",
+                                                 "[Execute]",
+                                                 "DefaultCommandLine=",
+                                                 "LastCommandLine=",
+                                                 "",
+                                                 "[TabsOptions]",
+                                                 "FontName=メイリオ",
+                                                 "FontSize=8",
+                                                 "FontColor=-16777208",
+                                                 "FontStyle=0",
+                                                 "TabWidth=0",
+                                                 "MultiLine=1",
+                                                 "",
+                                                 "[Other]",
+                                                 "PositionCase=0",
+                                                 "RectMargin=0",
+                                                 "RiloHelpName=C:\\Tools\\RiloTab\\Help.rla",
+                                                 ""})));
+}
+
+TEST(SettingsForm, LoadedValuesReachTheWindow) {
+  Configured bar(Lines({"; a comment",
+                        "[Window]",
+                        "Top=100",
+                        "Left=200",
+                        "Width=600",
+                        "Height=120",
+                        "TitleBarColor=255",
+                        "TabControlSameColor=1",
+                        "DoubleSuicide=1",
+                        "[TabsOptions]",
+                        "FontName=",
+                        "FontSize=11",
+                        "FontColor=0x0000FF",
+                        "FontStyle=15",
+                        "TabWidth=80",
+                        "MultiLine=0",
+                        "[Other]",
+                        "PositionCase=300",
+                        "RectMargin=-20",
+                        "RiloHelpName=",
+                        "[Execute]",
+                        "DefaultCommandLine=  /x  ",
+                        "History0=keep me"}));
+  EXPECT_EQ(bar.view.Bounds(), (TRect{200, 100, 800, 220}));
+  EXPECT_EQ(bar.form.BaseHeight(), 120);
+  EXPECT_EQ(bar.view.topColor, 255);
+  EXPECT_EQ(bar.view.color, 255) << "same-colour mode";
+  EXPECT_TRUE(bar.view.tabs.OwnerDraw());
+  EXPECT_TRUE(bar.form.DoubleSuicide());
+  const TFontDesc font = bar.view.tabs.Font();
+  EXPECT_EQ(font.Name, "メイリオ") << "an empty name leaves the font's name";
+  EXPECT_EQ(font.Size, 11);
+  EXPECT_EQ(font.Color, 255);
+  EXPECT_EQ(font.Style, fsBold | fsItalic | fsUnderline | fsStrikeOut);
+  EXPECT_EQ(bar.view.tabs.TabWidth(), 80);
+  EXPECT_FALSE(bar.view.tabs.MultiLine());
+  EXPECT_EQ(bar.form.PositionCase(), 44);
+  EXPECT_EQ(bar.form.RectMargin(), -20);
+  EXPECT_EQ(bar.form.HelpFileName(), "");
+  EXPECT_EQ(bar.form.DefaultCommandLine(), "/x");
+
+  bar.view.Close();
+  const std::string file = bar.File();
+  EXPECT_EQ(file.find("; a comment"), std::string::npos);
+  EXPECT_NE(file.find("FontColor=255\r\n"), std::string::npos);
+  EXPECT_NE(file.find("History0=keep me\r\n"), std::string::npos);
+  EXPECT_NE(file.find("DefaultCommandLine=/x\r\n"), std::string::npos);
+}
+
+TEST(SettingsForm, StayOnTopChoicesAreAppliedAtLoad) {
+  Configured on(Lines({"[Window]", "TopMost=1"}));
+  EXPECT_TRUE(on.form.FindAction("TopMostAction")->Checked);
+  EXPECT_TRUE(on.form.StayOnTop());
+  Configured word(Lines({"[Window]", "TopMost=true"}));
+  EXPECT_FALSE(word.form.FindAction("TopMostAction")->Checked) << "a word is not a boolean";
+  EXPECT_FALSE(word.form.StayOnTop());
+}
+
+TEST(SettingsForm, FontStyleDefaultsToRegularWhateverTheFontWas) {
+  BarFixture bar({}, false);
+  TFontDesc bold;
+  bold.Style = fsBold;
+  bar.view.tabs.SetFont(bold);
+  bar.form.FormCreate();
+  EXPECT_EQ(bar.view.tabs.Font().Style, 0);
+}
+
+TEST(SettingsForm, WindowStateFromTheFileOrTheStartCommand) {
+  Configured maximized(Lines({"[Window]", "wsMaximized=1"}), {true, 7});
+  EXPECT_EQ(maximized.view.WindowState(), TWindowState::wsMaximized);
+  maximized.view.Close();
+  EXPECT_NE(maximized.File().find("wsMaximized=1"), std::string::npos) << "read, never written";
+
+  Configured minimized("", {true, 7});
+  EXPECT_EQ(minimized.view.WindowState(), TWindowState::wsMinimized);
+}
+
+TEST(SettingsForm, OutOfReachPositionMovesToTheOrigin) {
+  Configured bar(Lines({"[Window]", "Left=1911", "Top=-87"}));  // W - 9 with W = 1920; 9 - h
+  EXPECT_EQ(bar.view.Bounds().Left, 0);
+  EXPECT_EQ(bar.view.Bounds().Top, 0);
+  Configured edge(Lines({"[Window]", "Left=1910", "Top=-86"}));
+  EXPECT_EQ(edge.view.Bounds().Left, 1910);
+  EXPECT_EQ(edge.view.Bounds().Top, -86);
+}
+
+TEST(SettingsForm, CollapsedWindowSavesItsLastTallerHeight) {
+  Configured bar("");
+  bar.view.SetBounds(0, 0, 497, 140);
+  bar.form.FormResize();
+  bar.view.SetBounds(0, 0, 497, 30);
+  bar.form.FormResize();
+  bar.view.Close();
+  EXPECT_NE(bar.File().find("Height=140\r\n"), std::string::npos);
+}
+
+TEST(SettingsForm, UnreadableFileIsReportedAndDesignedValuesStay) {
+  BarFixture bar({}, false);
+  bar.files.FailReads(kIni, "The process cannot access the file.");
+  bar.form.FormCreate();
+  ASSERT_EQ(bar.dialogs.errors.size(), 1u);
+  EXPECT_EQ(bar.dialogs.errors[0], "The process cannot access the file.");
+  EXPECT_EQ(bar.view.Bounds(), (TRect{0, 0, 497, 96}));
+}
+
+TEST(SettingsForm, FailedWriteKeepsTheWindowOpenAndTheOldFileWhole) {
+  const std::string old = Lines({"[Window]", "Left=5"});
+  Configured bar(old);
+  bar.files.FailWritesAt(MemoryFileSystem::WriteStep::WriteTemp);
+  EXPECT_THROW(bar.form.FormCloseQuery(), std::runtime_error);
+  EXPECT_EQ(bar.File(), old);
+  bar.files.StopFailingWrites();
+  EXPECT_TRUE(bar.form.FormCloseQuery());
+}
+
+TEST(SettingsForm, ExitSequenceSavesTwiceAndKeepsTheUsersDoubleSuicide) {
+  Configured bar(Lines({"[Window]", "TakeWithAllRilo=1", "DoubleSuicide=0"}));
+  const auto gone = bar.desktop.AddEditor("C:\\a.txt", {.closeLater = true});
+  const auto last = bar.desktop.AddEditor("C:\\b.txt", {.closeLater = true, .closeDelayMs = 10});
+  bar.Tick();
+  ASSERT_EQ(bar.view.tabs.Count(), 2);
+  bar.desktop.DestroyWindow(gone);
+  (void)last;
+  const int writes = bar.files.WriteCount();
+  bar.view.Close();
+  EXPECT_EQ(bar.files.WriteCount() - writes, 2) << "the nested close saved again";
+  EXPECT_NE(bar.File().find("DoubleSuicide=0\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rilo::test
