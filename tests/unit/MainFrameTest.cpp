@@ -85,11 +85,11 @@ TEST(MainFrame, ResizeBandIsSevenPixelsAtEachEdge) {
     TPoint p;
     int result;
   } cases[] = {
-      {{106, 206}, kHTTOPLEFT},    {{107, 207}, kDefault},      {{594, 206}, kHTTOPRIGHT},
+      {{106, 206}, kHTTOPLEFT},    {{107, 207}, kDefault},       {{594, 206}, kHTTOPRIGHT},
       {{106, 294}, kHTBOTTOMLEFT}, {{594, 294}, kHTBOTTOMRIGHT}, {{300, 200}, kHTTOP},
-      {{300, 206}, kHTTOP},        {{300, 207}, kDefault},      {{100, 250}, kHTLEFT},
-      {{106, 250}, kHTLEFT},       {{107, 250}, kDefault},      {{300, 294}, kHTBOTTOM},
-      {{300, 293}, kDefault},     {{594, 250}, kHTRIGHT},       {{593, 250}, kDefault},
+      {{300, 206}, kHTTOP},        {{300, 207}, kDefault},       {{100, 250}, kHTLEFT},
+      {{106, 250}, kHTLEFT},       {{107, 250}, kDefault},       {{300, 294}, kHTBOTTOM},
+      {{300, 293}, kDefault},      {{594, 250}, kHTRIGHT},       {{593, 250}, kDefault},
       {{300, 250}, kDefault},
   };
   for (const auto& c : cases) {
