@@ -1,0 +1,91 @@
+// The discovery pass's own logic on the simulated desktop: an idle pass (nothing changed) and a
+// pass that must rebuild, against the floor of enumerating and querying the same editors. The
+// ratio column is what to read; absolute times depend on the machine.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/EditorContract.h"
+#include "support/BarFixture.h"
+
+namespace {
+
+using rilo::WindowHandle;
+using rilo::test::BarFixture;
+
+void AddEditors(BarFixture& bar, int n) {
+  for (int i = 0; i < n; ++i) bar.desktop.AddEditor("C:\\docs\\doc" + std::to_string(i) + ".txt");
+}
+
+// The floor: the same enumeration and the same query per editor, answered into a list.
+void BM_Floor(benchmark::State& state) {
+  BarFixture bar;
+  AddEditors(bar, static_cast<int>(state.range(0)));
+  const WindowHandle self = bar.view.Handle();
+  for (auto _ : state) {
+    bar.desktop.EnumWindows([&](WindowHandle w) {
+      if (w != self && bar.desktop.GetClassName(w) == rilo::kEditorWindowClass) {
+        bar.desktop.SendMessageTimeout(w, rilo::WM_EDITOR_QUERY, self.Value(), 0, 200);
+      }
+      return true;
+    });
+  }
+}
+
+void BM_IdlePass(benchmark::State& state) {
+  BarFixture bar;
+  AddEditors(bar, static_cast<int>(state.range(0)));
+  bar.Tick();
+  const int rebuilds = bar.form.RebuildCount();
+  for (auto _ : state) bar.Tick();
+  state.counters["rebuilds"] = bar.form.RebuildCount() - rebuilds;
+}
+
+void BM_RenamePass(benchmark::State& state) {
+  BarFixture bar;
+  AddEditors(bar, static_cast<int>(state.range(0)));
+  const WindowHandle first = bar.desktop.GetForegroundWindow();
+  (void)first;
+  bar.Tick();
+  WindowHandle some;
+  bar.desktop.EnumWindows([&](WindowHandle w) {
+    if (bar.desktop.GetClassName(w) == rilo::kEditorWindowClass) some = w;
+    return !some;
+  });
+  int i = 0;
+  for (auto _ : state) {
+    bar.desktop.SetPath(some, (++i % 2) ? "C:\\a.txt" : "C:\\b.txt");
+    bar.Tick();
+  }
+}
+
+BENCHMARK(BM_Floor)->Arg(1)->Arg(10)->Arg(50);
+BENCHMARK(BM_IdlePass)->Arg(1)->Arg(10)->Arg(50);
+BENCHMARK(BM_RenamePass)->Arg(1)->Arg(10)->Arg(50);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  // Collect the runs, then print each pass against the floor measured in the same run.
+  struct Collect : benchmark::ConsoleReporter {
+    std::map<std::string, double> times;
+    void ReportRuns(const std::vector<Run>& runs) override {
+      ConsoleReporter::ReportRuns(runs);
+      for (const auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+    }
+  } reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n%-8s %14s %14s\n", "editors", "idle/floor", "rename/floor");
+  for (int n : {1, 10, 50}) {
+    const std::string arg = "/" + std::to_string(n);
+    const double floor = reporter.times["BM_Floor" + arg];
+    std::printf("%-8d %14.2f %14.2f\n", n, reporter.times["BM_IdlePass" + arg] / floor,
+                reporter.times["BM_RenamePass" + arg] / floor);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
