@@ -18,8 +18,9 @@ struct VersionBlock {
   std::vector<VersionBlock> children;
 };
 
+// Appends v in bytes little-endian bytes; bytes past the fourth are zero.
 inline void PutLe(std::string& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
+  for (int i = 0; i < bytes; ++i) out.push_back(i < 4 ? static_cast<char>(v >> (8 * i)) : '\0');
 }
 
 inline void PatchLe(std::string& out, std::size_t at, std::uint32_t v, int bytes) {
