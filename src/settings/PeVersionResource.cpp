@@ -209,8 +209,8 @@ std::optional<Location> FindVersionResource(std::string_view file) {
   }
 }
 
-// The version information as version.dll hands it out: the resource, then "FE2X" where the
-// root block ends, in a buffer twice the resource's size plus four bytes.
+// How much of the resource the file holds: one declared longer than the file is as long as the
+// bytes that are there.
 u64 BytesThere(std::string_view file, const Location& at) {
   if (at.offset >= file.size()) return 0;
   return std::min<u64>(at.size, file.size() - at.offset);
@@ -303,8 +303,8 @@ std::uint32_t PeVersionResource::GetSize(const std::string& path) {
   if (file.status != FileReadResult::Status::Ok) return 0;
   const std::optional<Location> at = FindVersionResource(file.bytes);
   if (!at) return 0;
-  // A resource declared longer than the file is as long as the bytes that are there. The room
-  // beyond it is where version.dll keeps converted texts.
+  // The sizes version.dll asks for, room for converted texts included. No block reaches past
+  // 64 KiB, so a longer resource is not worth the memory.
   const u64 length = std::min<u64>(BytesThere(file.bytes, *at), UINT16_MAX);
   if (!at->wide) {
     return static_cast<std::uint32_t>(length > 52 ? std::max<u64>(length, (length - 52) * 4)
@@ -313,6 +313,7 @@ std::uint32_t PeVersionResource::GetSize(const std::string& path) {
   return static_cast<std::uint32_t>(length * 2 + 4);
 }
 
+// The resource as version.dll hands it out; in a PE one, "FE2X" follows where the root ends.
 bool PeVersionResource::GetInfo(const std::string& path, std::string& data) {
   const FileReadResult file = files_.ReadAll(path);
   if (file.status != FileReadResult::Status::Ok) return false;
