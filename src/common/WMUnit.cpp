@@ -40,6 +40,9 @@ bool BringToTop(IDesktop& desktop, WindowHandle window) {
   desktop.AttachThreadInput(t, f, true);
   const bool ok = desktop.BringWindowToTop(window);
   desktop.AttachThreadInput(t, f, false);
+  // Wine loses the foreground when the input is detached right after the raise; hand it to
+  // the raised window. Windows keeps it, so this does nothing there.
+  if (ok && !desktop.GetForegroundWindow()) desktop.SetForegroundWindow(window);
   return ok;
 }
 

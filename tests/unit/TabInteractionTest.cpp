@@ -46,6 +46,14 @@ TEST(TabInteraction, ClickingAnUnselectedTabRaisesItsEditorOnce) {
   EXPECT_EQ(bar.desktop.OpenAttachments(), 0) << "thread input detached again";
 }
 
+TEST(TabInteraction, RaisedEditorKeepsTheForegroundWhenTheDetachDropsIt) {
+  ThreeEditors bar;
+  bar.desktop.SetForeground(bar.view.Handle());  // the user clicked the bar
+  bar.desktop.loseForegroundOnDetach = true;
+  Click(bar, 0);
+  EXPECT_EQ(bar.desktop.GetForegroundWindow(), bar.desktop.GetOwner(bar.c));
+}
+
 TEST(TabInteraction, RepeatedClicksOnTheSelectedTabRaiseEveryOtherTime) {
   ThreeEditors bar;
   ASSERT_EQ(bar.view.tabs.TabIndex(), 2);

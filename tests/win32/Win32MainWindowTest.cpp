@@ -151,6 +151,19 @@ TEST(Win32MainWindow, ResizeBandAnswersTheSystemsHitTest) {
   EXPECT_EQ(hit(597 - 7, 150), HTCLIENT);
 }
 
+TEST(Win32MainWindow, StayOnTopSwitchesTheZOrderBand) {
+  RealBar bar;
+  bar.window.Show();
+  auto topMost = [&] {
+    return (::GetWindowLongW(bar.window.Hwnd(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  };
+  EXPECT_FALSE(topMost());
+  bar.form.Execute(*bar.form.FindAction("TopMostAction"));
+  EXPECT_TRUE(topMost());
+  bar.form.Execute(*bar.form.FindAction("TopMostAction"));
+  EXPECT_FALSE(topMost());
+}
+
 TEST(Win32MainWindow, TabStripKeepsCaptionsAndWindows) {
   RealBar bar;
   ITabStrip& tabs = bar.window.TabControl();

@@ -333,6 +333,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       return 0;
     case kMsgHangNow:
       Hang();
+      return 0;
     case kMsgForwardActivate:
       for (auto& doc : g_app.documents) {
         if (doc->owner == reinterpret_cast<HWND>(lp) && doc->window && !doc->minimised &&

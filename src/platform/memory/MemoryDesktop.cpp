@@ -132,6 +132,7 @@ bool MemoryDesktop::BringWindowToTop(WindowHandle w) {
 
 bool MemoryDesktop::AttachThreadInput(std::uint32_t, std::uint32_t, bool attach) {
   openAttachments_ += attach ? 1 : -1;
+  if (!attach && loseForegroundOnDetach) foreground_ = WindowHandle();
   return true;
 }
 

@@ -108,6 +108,8 @@ class MemoryDesktop : public IDesktop, public IClock {
   std::optional<TRect> GetExtendedFrameBounds(WindowHandle w) override;
   TPoint VirtualScreenSize() override { return screen_; }
 
+  // Wine drops the foreground when a thread's input is detached; simulate that.
+  bool loseForegroundOnDetach = false;
   // Thread input attachments made and not yet undone.
   int OpenAttachments() const { return openAttachments_; }
 

@@ -289,8 +289,9 @@ bool Win32MainWindow::Create() {
                             spec.ClientWidth, spec.ClientHeight, nullptr, nullptr, instance_, this);
   if (!hwnd_) return false;
 
+  // Unowned: under Wine a window that owns a top-most popup cannot itself become top-most.
   tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                                nullptr, instance_, nullptr);
 
   for (const auto& c : spec.Controls) {
@@ -379,6 +380,10 @@ void Win32MainWindow::ProcessMessages() {
 }
 
 void Win32MainWindow::Destroy() {
+  if (tooltip_) {
+    ::DestroyWindow(tooltip_);
+    tooltip_ = nullptr;
+  }
   if (hwnd_) {
     HWND h = hwnd_;
     ::DestroyWindow(h);
