@@ -266,6 +266,8 @@ e2e_test() {
   local out="$E2E_DIR/${fn}.txt"
   local start
   start=$(e2e_now_ms)
+  # Each test starts the bar from a clean folder: no settings file left by the one before.
+  rm -rf "$E2E_DIR/app"
   e2e_warm
   # Not inside `if` or `||`: there bash would switch off `set -e` for the whole body.
   (

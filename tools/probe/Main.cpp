@@ -296,6 +296,32 @@ int CmdTabPoint(const Args& a) {
   return 0;
 }
 
+// keys NAME...: key presses through Wine's own input (SendInput), so they reach the window
+// Wine has in front whatever the X server's focus: down, up, left, right, return, escape, or
+// a virtual-key number.
+int CmdKeys(const Args& a) {
+  static const std::pair<const wchar_t*, WORD> kNames[] = {
+      {L"down", VK_DOWN},   {L"up", VK_UP},          {L"left", VK_LEFT},
+      {L"right", VK_RIGHT}, {L"return", VK_RETURN},  {L"escape", VK_ESCAPE},
+      {L"shift", VK_SHIFT}, {L"control", VK_CONTROL}};
+  if (a.v.size() < 2) return 2;
+  for (std::size_t i = 1; i < a.v.size(); ++i) {
+    WORD vk = 0;
+    for (const auto& [name, code] : kNames) {
+      if (a.v[i] == name) vk = code;
+    }
+    if (vk == 0) vk = static_cast<WORD>(wcstol(a.v[i].c_str(), nullptr, 0));
+    if (vk == 0) return 2;
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wVk = in[1].ki.wVk = vk;
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+    Sleep(30);
+  }
+  return 0;
+}
+
 int CmdWaitTabs(const Args& a) {
   long long want = 0, timeout = 0;
   if (!a.Number(1, &want) || !a.Number(2, &timeout)) return 2;
@@ -692,6 +718,7 @@ const Command kCommands[] = {
     {L"tab-windows", CmdTabWindows, "tab-windows"},
     {L"tab-rect", CmdTabRect, "tab-rect INDEX"},
     {L"tab-point", CmdTabPoint, "tab-point INDEX"},
+    {L"keys", CmdKeys, "keys NAME..."},
     {L"wait-tabs", CmdWaitTabs, "wait-tabs COUNT TIMEOUTMS"},
     {L"wait-captions", CmdWaitCaptions, "wait-captions TIMEOUTMS [CAPTION...]"},
     {L"rect", CmdRect, "rect CLASS|HWND"},

@@ -755,6 +755,16 @@ LRESULT CALLBACK Win32MainWindow::TabProc(HWND hwnd, UINT msg, WPARAM wParam, LP
 
 LRESULT Win32MainWindow::HandleTab(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
+    case WM_ERASEBKGND:
+      // The strip's empty space shows the window's own colour (the title strip's colour in
+      // the same-colour mode).
+      if (tabs_.OwnerDraw()) {
+        RECT rc;
+        ::GetClientRect(hwnd, &rc);
+        ::FillRect(reinterpret_cast<HDC>(wParam), &rc, backBrush_);
+        return 1;
+      }
+      break;
     case WM_NCHITTEST:
       if (InResizeBand(hwnd, lParam) && !::IsZoomed(hwnd_)) return HTTRANSPARENT;
       break;
