@@ -8,6 +8,7 @@
 #include "common/EditorContract.h"
 #include "common/TextEncoding.h"
 #include "common/WMUnit.h"
+#include "launch/BookmarkReader.h"
 #include "settings/IniFile.h"
 
 namespace rilo {
@@ -275,6 +276,11 @@ void TRiloTabMainForm::FormClose() {
       if (FPorts.Clock.TickCount() - start >= kExitBoundMs) return;
     }
   }
+}
+
+void TRiloTabMainForm::LoadBookmarks() {
+  LoadBookmarkFile(FPorts.Files, FPorts.Ansi, FPorts.Compare, FBookmarkFileName, FBookmarkTree,
+                   FBookmarkPaths);
 }
 
 TSettingsValues TRiloTabMainForm::CurrentSettings() {

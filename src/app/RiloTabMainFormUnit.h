@@ -197,6 +197,11 @@ class TRiloTabMainForm {
   void TabsCountOverOne(TAction& sender);
   void BookMarksActionUpdate(TAction& sender);
 
+  // Bookmarks: reads FBookmarkFileName into the tree and path lists.
+  void LoadBookmarks();
+  const std::vector<std::string>& BookmarkTree() const { return FBookmarkTree; }
+  const std::vector<std::string>& BookmarkPaths() const { return FBookmarkPaths; }
+
   // Settings.
   void LoadSettings();
   // Throws with the platform's error text when the file cannot be written.

@@ -129,3 +129,23 @@ TEST(MainFrame, CloseButtonClosesTheWindow) {
 
 }  // namespace
 }  // namespace rilo::test
+
+namespace rilo::test {
+namespace {
+
+TEST(MainFrame, BookmarksComeFromTheFileBesideTheExecutable) {
+  BarFixture bar;
+  // As the editor writes it on a Japanese system: the ANSI code page, no mark.
+  bar.files.Put("C:\\Tools\\RiloTab\\RiloQuend.rbm",
+                bar.ansi.FromUtf8("\t<Version>1\r\n\t<Tree>\r\nメモ\t\r\n\t</Tree>\r\n"
+                                  "\t<Path>C:\\memo.txt\r\n"));
+  bar.form.LoadBookmarks();
+  EXPECT_EQ(bar.form.BookmarkTree(), (std::vector<std::string>{"メモ"}));
+  EXPECT_EQ(bar.form.BookmarkPaths(), (std::vector<std::string>{"C:\\memo.txt"}));
+  bar.files.Remove("C:\\Tools\\RiloTab\\RiloQuend.rbm");
+  bar.form.LoadBookmarks();
+  EXPECT_TRUE(bar.form.BookmarkTree().empty());
+}
+
+}  // namespace
+}  // namespace rilo::test
