@@ -4,7 +4,6 @@
 # Installs what is missing first; starts Xvfb and a Wine prefix of its own and stops them again.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-ROOT=$PWD
 
 bash scripts/install-deps.sh
 

@@ -186,6 +186,45 @@ bar_start() {
   probe wait-window TRiloTabMainForm 10000 >/dev/null || fail "the tab bar did not open"
 }
 
+# --- tab bar interaction ---------------------------------------------------------------------
+
+# captions MS CAPTION...: waits until the bar shows exactly these captions, in order.
+captions() {
+  local ms=$1
+  shift
+  probe wait-captions "$ms" "$@" >"$E2E_DIR/captions.out" ||
+    fail "captions: wanted [$*], got [$(tr '\n' ' ' <"$E2E_DIR/captions.out")]"
+}
+
+# click_tab I [BUTTON]: a click of BUTTON (1 left, 2 middle, 3 right) on tab I.
+click_tab() {
+  local xy
+  read -r -a xy <<<"$(probe tab-point "$1")"
+  xdotool mousemove "${xy[0]}" "${xy[1]}" click "${2:-1}"
+}
+
+# click_at X Y [BUTTON]: the pointer rests there first, then clicks, as a hand would (Wine's
+# menus take a click only on an entry the pointer has moved over).
+click_at() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.15
+  xdotool mousemove $(($1 + 2)) $(($2 + 1)) click "${3:-1}"
+}
+
+# visible_menu: the handle of the popup menu on the screen (Wine keeps hidden ones around).
+visible_menu() {
+  local m
+  for m in $(probe windows '#32768' 2>/dev/null); do
+    [ "$(probe info "$m" | cut -d' ' -f5)" = 1 ] && echo "$m" && return 0
+  done
+  return 1
+}
+menu_shown() { visible_menu >/dev/null; }
+menu_gone() { ! menu_shown; }
+
+# bar_gone: the tab bar process has ended.
+bar_gone() { ! kill -0 "$(cat "$E2E_DIR/bar.unixpid")" 2>/dev/null; }
+
 # --- screenshots -----------------------------------------------------------------------------
 
 # e2e_screenshot NAME: the whole screen as $E2E_DIR/NAME.png; prints the file's path.

@@ -335,9 +335,11 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       Hang();
       return 0;
     case kMsgForwardActivate:
+      // The owner was activated, so its document takes the activation. The foreground need not
+      // show the owner yet when this runs (the activation may still be on its way), so it is
+      // not consulted.
       for (auto& doc : g_app.documents) {
-        if (doc->owner == reinterpret_cast<HWND>(lp) && doc->window && !doc->minimised &&
-            GetForegroundWindow() == doc->owner) {
+        if (doc->owner == reinterpret_cast<HWND>(lp) && doc->window && !doc->minimised) {
           SetForegroundWindow(doc->window);
         }
       }

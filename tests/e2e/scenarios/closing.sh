@@ -5,27 +5,6 @@
 # shellcheck source-path=SCRIPTDIR source=../lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
-captions() {
-  local ms=$1
-  shift
-  probe wait-captions "$ms" "$@" >"$E2E_DIR/captions.out" ||
-    fail "captions: wanted [$*], got [$(tr '\n' ' ' <"$E2E_DIR/captions.out")]"
-}
-
-click_at() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.15
-  xdotool mousemove $(($1 + 2)) $(($2 + 1)) click "${3:-1}"
-}
-
-menu_shown() {
-  local m
-  for m in $(probe windows '#32768' 2>/dev/null); do
-    [ "$(probe info "$m" | cut -d' ' -f5)" = 1 ] && return 0
-  done
-  return 1
-}
-
 # tab_menu TAB DOWNS: the tab menu of tab TAB, the entry reached by DOWNS presses of the down
 # arrow (the separator is skipped): 1 this tab, 2 others, 3 left, 4 right, 5 all.
 tab_menu() {
@@ -98,14 +77,13 @@ test_exit_with_take_all_ends_within_the_bound() {
   editor_start first 'C:\x\first.txt'
   bar_start
   captions 5000 first.txt mid.txt last.txt
-  local bar start elapsed
-  bar=$(cat "$E2E_DIR/bar.unixpid")
+  local start elapsed
   start=$(e2e_now_ms)
   probe close-bar >/dev/null
-  wait_until 10 bash -c "! kill -0 $bar 2>/dev/null" || fail "the bar did not end"
+  wait_until 10 bar_gone || fail "the bar did not end"
   elapsed=$(($(e2e_now_ms) - start))
   echo "the bar ended after $elapsed ms"
-  [ "$elapsed" -ge 4900 ] && [ "$elapsed" -lt 6500 ] || fail "ended after $elapsed ms"
+  if [ "$elapsed" -lt 4900 ] || [ "$elapsed" -ge 6500 ]; then fail "ended after $elapsed ms"; fi
   wait_log last '^CLOSE-DECLINED '
   # The declining editor and every editor not yet asked are still there.
   expect_eq 3 "$(probe editors | wc -l)" "editors left"
@@ -123,9 +101,7 @@ test_close_button_writes_the_settings() {
   read -r -a r <<<"$(probe rect TRiloTabMainForm)"
   # The "X" button: 23 x 22 at 3 pixels from the right edge, 1 from the top.
   click_at $((r[2] - 3 - 11)) $((r[1] + 12))
-  local bar
-  bar=$(cat "$E2E_DIR/bar.unixpid")
-  wait_until 5 bash -c "! kill -0 $bar 2>/dev/null" || fail "the bar did not close"
+  wait_until 5 bar_gone || fail "the bar did not close"
   local ini
   ini="$(tr -d '\r' <"$E2E_DIR/app/RiloTab.ini")"
   expect_match '^\[Window\]$' "$ini" "window section"

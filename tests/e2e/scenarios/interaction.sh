@@ -6,33 +6,12 @@
 # shellcheck source-path=SCRIPTDIR source=../lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
-captions() {
-  local ms=$1
-  shift
-  probe wait-captions "$ms" "$@" >"$E2E_DIR/captions.out" ||
-    fail "captions: wanted [$*], got [$(tr '\n' ' ' <"$E2E_DIR/captions.out")]"
-}
-
-# click_tab I [BUTTON]: a click of BUTTON (1 left, 2 middle, 3 right) on tab I.
-click_tab() {
-  local xy
-  read -r -a xy <<<"$(probe tab-point "$1")"
-  xdotool mousemove "${xy[0]}" "${xy[1]}" click "${2:-1}"
-}
-
-# A popup menu (class #32768) is on the screen; Wine keeps hidden ones around.
-# visible_menu: prints the handle of the menu on the screen.
-visible_menu() {
-  local m
-  for m in $(probe windows '#32768' 2>/dev/null); do
-    [ "$(probe info "$m" | cut -d' ' -f5)" = 1 ] && echo "$m" && return 0
-  done
-  return 1
-}
-menu_shown() { visible_menu >/dev/null; }
-menu_gone() { ! menu_shown; }
-
 foreground_is() { [ "$(probe foreground | cut -d' ' -f2)" = "$1" ]; }
+notepad_in_front() { probe foreground | grep -qi notepad; }
+bar_at() { [ "$(probe rect TRiloTabMainForm | cut -d' ' -f1-2)" = "$1" ]; }
+bar_topmost() { [ "$(probe topmost TRiloTabMainForm)" = 1 ]; }
+# passes_since MARK N: the editor has been queried N times since log line MARK.
+passes_since() { [ "$(log_since ed "$1" | grep -c '^QUERY ')" -ge "$2" ]; }
 
 # settings KEY=VALUE...: the bar's settings file before it starts (section per key below).
 settings() {
@@ -106,8 +85,7 @@ test_docks_beside_the_editor_in_front() {
   probe activate "$(editor_window ed 1)" >/dev/null
   local want
   want="$(probe rect "$(editor_window ed 1)" | awk '{ print $1 + 10, $2 }')"
-  wait_until 5 bash -c "[ \"\$(wine '$RILO_BUILD/RiloProbe.exe' rect TRiloTabMainForm |
-    awk '{ print \$1, \$2 }')\" = '$want' ]" ||
+  wait_until 5 bar_at "$want" ||
     fail "bar at $(probe rect TRiloTabMainForm), editor at $(probe rect "$(editor_window ed 1)")"
 }
 
@@ -122,11 +100,9 @@ test_always_on_top_from_the_title_menu() {
   wait_until 3 menu_shown || fail "no menu on the title strip"
   local m
   read -r -a m <<<"$(probe rect "$(visible_menu)")"
-  # The first entry: hovered, then clicked, as a hand would.
-  xdotool mousemove $((m[0] + 30)) $((m[1] + 10))
-  sleep 0.2
-  xdotool mousemove $((m[0] + 32)) $((m[1] + 11)) click 1
-  wait_until 3 bash -c "[ \"\$(wine '$RILO_BUILD/RiloProbe.exe' topmost TRiloTabMainForm)\" = 1 ]" ||
+  # The first entry.
+  click_at $((m[0] + 30)) $((m[1] + 10))
+  wait_until 3 bar_topmost ||
     fail "常に手前に表示 did not make the bar top-most"
 }
 
@@ -135,7 +111,7 @@ test_rilo_switch_activates_once() {
   # Something else in front when the bar starts.
   wine notepad >/dev/null 2>&1 </dev/null &
   e2e_track $!
-  wait_until 5 bash -c "wine '$RILO_BUILD/RiloProbe.exe' foreground | grep -qi notepad" ||
+  wait_until 5 notepad_in_front ||
     fail "notepad is not in front: $(probe foreground)"
   local mark
   mark=$(log_mark ed)
@@ -143,10 +119,10 @@ test_rilo_switch_activates_once() {
   wait_log ed "^ACTIVATE $(editor_window ed 1)\$" 5 "$mark"
   # Once only: with notepad in front again, the next two passes leave the editor alone.
   probe activate "$(probe windows Notepad | head -1)" >/dev/null
-  wait_until 3 bash -c "wine '$RILO_BUILD/RiloProbe.exe' foreground | grep -qi notepad" ||
+  wait_until 3 notepad_in_front ||
     fail "notepad did not come back to the front"
   mark=$(log_mark ed)
-  wait_until 5 bash -c "[ \$(tail -n +$((mark + 1)) '$(editor_log ed)' | grep -c '^QUERY ') -ge 2 ]" ||
+  wait_until 5 passes_since "$mark" 2 ||
     fail "no more passes"
   expect_eq 0 "$(log_since ed "$mark" | grep -c '^ACTIVATE ')" "activations after the first pass"
 }

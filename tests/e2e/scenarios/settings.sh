@@ -26,9 +26,7 @@ test_prepared_file_shapes_the_window_and_comes_back() {
   e2e_screenshot red-bar >/dev/null
 
   probe close-bar >/dev/null
-  local bar
-  bar=$(cat "$E2E_DIR/bar.unixpid")
-  wait_until 5 bash -c "! kill -0 $bar 2>/dev/null" || fail "the bar did not close"
+  wait_until 5 bar_gone || fail "the bar did not close"
   head -c 3 "$E2E_DIR/app/RiloTab.ini" | od -An -tx1 | grep -q 'ef bb bf' ||
     fail "the byte-order mark is gone"
   local text

@@ -5,14 +5,6 @@
 # shellcheck source-path=SCRIPTDIR source=../lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
-# captions MS CAPTION...: waits until the bar shows exactly these captions, in order.
-captions() {
-  local ms=$1
-  shift
-  probe wait-captions "$ms" "$@" >"$E2E_DIR/captions.out" ||
-    fail "captions: wanted [$*], got [$(tr '\n' ' ' <"$E2E_DIR/captions.out")]"
-}
-
 test_tabs_follow_editors() {
   editor_start ed 'C:\docs\一つ目.txt' 'C:\docs\two.txt' 'C:\docs\三.txt' --pos=60,160,640,360
   bar_start
