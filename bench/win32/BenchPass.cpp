@@ -10,10 +10,10 @@
 
 #include "app/RiloTabMainFormUnit.h"
 #include "common/EditorContract.h"
-#include "platform/memory/MemoryFileSystem.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32MainWindow.h"
 #include "platform/win32/Win32Text.h"
+#include "support/Win32Bar.h"
 
 namespace {
 
@@ -99,32 +99,7 @@ void FloorPass(HWND self) {
   ::EnumWindows(FloorEnum, reinterpret_cast<LPARAM>(&ctx));
 }
 
-class NoKeyboard : public IKeyboard {
- public:
-  bool ShiftDown() override { return false; }
-  bool CtrlDown() override { return false; }
-};
-
-struct Bar {
-  Bar()
-      : window(::GetModuleHandleW(nullptr)),
-        form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare}, window,
-             "C:\\bench\\RiloTab.exe", {}) {
-    window.Create();
-    window.Attach(form, dialogs);
-    form.FormCreate();
-  }
-  Win32Desktop desktop;
-  Win32Clock clock;
-  NoKeyboard keyboard;
-  Win32Shell shell;
-  MemoryFileSystem files;
-  Win32Dialogs dialogs;
-  Win32AnsiCodec ansi;
-  Win32TextCompare compare;
-  Win32MainWindow window;
-  TRiloTabMainForm form;
-};
+using Bar = rilo::test::Win32Bar;
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());

@@ -12,10 +12,10 @@
 
 #include "app/RiloTabMainFormUnit.h"
 #include "common/EditorContract.h"
-#include "platform/memory/MemoryFileSystem.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32MainWindow.h"
 #include "platform/win32/Win32Text.h"
+#include "support/Win32Bar.h"
 
 namespace rilo {
 namespace {
@@ -83,32 +83,12 @@ class ThreadEditor {
   std::atomic<bool> ready_{false}, release_{false};
 };
 
-class NullKeyboard : public IKeyboard {
- public:
-  bool ShiftDown() override { return false; }
-  bool CtrlDown() override { return false; }
-};
-
-struct RealBar {
-  RealBar()
-      : window(::GetModuleHandleW(nullptr)),
-        form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare}, window,
-             "C:\\rilo\\RiloTab.exe", {}) {
-    EXPECT_TRUE(window.Create());
-    window.Attach(form, dialogs);
-    form.FormCreate();
-    window.Timer().SetEnabled(false);  // passes are run by the test
+// A bar whose passes the test runs itself.
+struct RealBar : test::Win32Bar {
+  RealBar() {
+    EXPECT_TRUE(created);
+    window.Timer().SetEnabled(false);
   }
-  Win32Desktop desktop;
-  Win32Clock clock;
-  NullKeyboard keyboard;
-  Win32Shell shell;
-  MemoryFileSystem files;
-  Win32Dialogs dialogs;
-  Win32AnsiCodec ansi;
-  Win32TextCompare compare;
-  Win32MainWindow window;
-  TRiloTabMainForm form;
 };
 
 TEST(Win32MainWindow, LayoutFollowsTheTable) {

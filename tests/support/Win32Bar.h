@@ -1,0 +1,43 @@
+// The tab bar's main window on the real Win32 ports (settings kept in memory), for the Win32
+// tests and the Wine benchmark. Windows builds only.
+#pragma once
+
+#include <windows.h>
+
+#include "app/RiloTabMainFormUnit.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32MainWindow.h"
+#include "platform/win32/Win32Text.h"
+
+namespace rilo::test {
+
+class NoKeysHeld : public IKeyboard {
+ public:
+  bool ShiftDown() override { return false; }
+  bool CtrlDown() override { return false; }
+};
+
+struct Win32Bar {
+  explicit Win32Bar(const char* exePath = "C:\\rilo\\RiloTab.exe")
+      : window(::GetModuleHandleW(nullptr)),
+        form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare}, window, exePath,
+             {}) {
+    created = window.Create();
+    window.Attach(form, dialogs);
+    form.FormCreate();
+  }
+  Win32Desktop desktop;
+  Win32Clock clock;
+  NoKeysHeld keyboard;
+  Win32Shell shell;
+  MemoryFileSystem files;
+  Win32Dialogs dialogs;
+  Win32AnsiCodec ansi;
+  Win32TextCompare compare;
+  Win32MainWindow window;
+  TRiloTabMainForm form;
+  bool created = false;
+};
+
+}  // namespace rilo::test
