@@ -36,7 +36,7 @@ std::string ChangeExt(const std::string& path, const std::string& ext) {
 }  // namespace
 
 const TFormSpec& MainFormSpec() {
-  static const TFormSpec spec{
+  static const TFormSpec layout{
       kApplicationTitle,
       497,
       96,
@@ -103,7 +103,7 @@ const TFormSpec& MainFormSpec() {
           {"BookMarksPopupMenu", {}},
       },
   };
-  return spec;
+  return layout;
 }
 
 std::string ReportedPath(const TCopyData& data) {

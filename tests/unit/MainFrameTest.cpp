@@ -25,27 +25,27 @@ TEST(MainFrame, CreationDerivesPathsCaptionsAndLimits) {
 }
 
 TEST(MainFrame, LayoutTableHoldsEveryControlActionAndMenu) {
-  const TFormSpec& spec = MainFormSpec();
-  EXPECT_EQ(spec.ClientWidth, 497);
-  EXPECT_EQ(spec.ClientHeight, 96);
-  ASSERT_EQ(spec.Controls.size(), 8u);
-  ASSERT_EQ(spec.Actions.size(), 13u);
+  const TFormSpec& layout = MainFormSpec();
+  EXPECT_EQ(layout.ClientWidth, 497);
+  EXPECT_EQ(layout.ClientHeight, 96);
+  ASSERT_EQ(layout.Controls.size(), 8u);
+  ASSERT_EQ(layout.Actions.size(), 13u);
   // Every action a control or menu names exists, and so does every menu a control names.
   auto hasAction = [&](const char* name) {
-    for (const auto& a : spec.Actions)
+    for (const auto& a : layout.Actions)
       if (std::string(a.Name) == name) return true;
     return false;
   };
   auto hasMenu = [&](const char* name) {
-    for (const auto& m : spec.Menus)
+    for (const auto& m : layout.Menus)
       if (std::string(m.Name) == name) return true;
     return false;
   };
-  for (const auto& c : spec.Controls) {
+  for (const auto& c : layout.Controls) {
     if (c.Action) EXPECT_TRUE(hasAction(c.Action)) << c.Name;
     if (c.PopupMenu) EXPECT_TRUE(hasMenu(c.PopupMenu)) << c.Name;
   }
-  for (const auto& m : spec.Menus)
+  for (const auto& m : layout.Menus)
     for (const auto& i : m.Items)
       if (i.Action) EXPECT_TRUE(hasAction(i.Action)) << m.Name;
   // Shortcut values as stored: Ctrl+O, Ctrl+N, Ctrl+B.

@@ -276,17 +276,18 @@ bool Win32MainWindow::Create() {
   wc.lpszClassName = kButtonClass;
   ::RegisterClassExW(&wc);
 
-  const TFormSpec& spec = MainFormSpec();
+  const TFormSpec& layout = MainFormSpec();
   TFontDesc formFont;
-  formFont.Name = spec.FontName;
-  formFont_.Reset(CreateFontFor(formFont, spec.FontHeight));
+  formFont.Name = layout.FontName;
+  formFont_.Reset(CreateFontFor(formFont, layout.FontHeight));
   backBrush_ = ::CreateSolidBrush(ResolveColor(color_));
 
-  const std::wstring caption = Widen(spec.Caption);
+  const std::wstring caption = Widen(layout.Caption);
   // Borderless, with its own task-bar button.
-  hwnd_ = ::CreateWindowExW(WS_EX_APPWINDOW, kMainWindowClassW, caption.c_str(),
-                            WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
-                            spec.ClientWidth, spec.ClientHeight, nullptr, nullptr, instance_, this);
+  hwnd_ =
+      ::CreateWindowExW(WS_EX_APPWINDOW, kMainWindowClassW, caption.c_str(),
+                        WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
+                        layout.ClientWidth, layout.ClientHeight, nullptr, nullptr, instance_, this);
   if (!hwnd_) return false;
 
   // Unowned: under Wine a window that owns a top-most popup cannot itself become top-most.
@@ -294,7 +295,7 @@ bool Win32MainWindow::Create() {
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                                nullptr, instance_, nullptr);
 
-  for (const auto& c : spec.Controls) {
+  for (const auto& c : layout.Controls) {
     const std::string name = c.Name;
     HWND parent = c.Parent ? topPanel_ : hwnd_;
     switch (c.Kind) {
@@ -308,7 +309,7 @@ bool Win32MainWindow::Create() {
       }
       case TControlKind::SpeedButton: {
         Button b;
-        b.spec = &c;
+        b.layout = &c;
         b.hwnd = ::CreateWindowExW(0, kButtonClass, nullptr, WS_CHILD | WS_VISIBLE, c.Left, c.Top,
                                    c.Width, c.Height, parent, nullptr, instance_, nullptr);
         buttons_.push_back(b);
@@ -439,13 +440,13 @@ void Win32MainWindow::Layout() {
   RECT rc;
   ::GetClientRect(hwnd_, &rc);
   const int w = rc.right, h = rc.bottom;
-  const TFormSpec& spec = MainFormSpec();
+  const TFormSpec& layout = MainFormSpec();
   if (topPanel_) ::MoveWindow(topPanel_, 0, 0, w, TopPanelHeight(), TRUE);
   if (spacer_) ::MoveWindow(spacer_, 0, TopPanelHeight(), w, SpacerPanelHeight(), TRUE);
   for (auto& b : buttons_) {
-    const TControlSpec& c = *b.spec;
+    const TControlSpec& c = *b.layout;
     const int left =
-        (c.Anchors & akRight) && !(c.Anchors & akLeft) ? w - (spec.ClientWidth - c.Left) : c.Left;
+        (c.Anchors & akRight) && !(c.Anchors & akLeft) ? w - (layout.ClientWidth - c.Left) : c.Left;
     ::MoveWindow(b.hwnd, left, c.Top, c.Width, c.Height, TRUE);
   }
   if (tabs_.Hwnd()) {
@@ -595,7 +596,7 @@ LRESULT Win32MainWindow::HandlePanel(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
         static std::wstring text;  // must outlive this call
         text.clear();
         if (Button* b = FindButton(reinterpret_cast<HWND>(nm->idFrom))) {
-          if (TAction* a = form_->FindAction(b->spec->Action)) text = Widen(a->Hint);
+          if (TAction* a = form_->FindAction(b->layout->Action)) text = Widen(a->Hint);
         }
         info->lpszText = text.data();
         return 0;
@@ -669,8 +670,8 @@ LRESULT Win32MainWindow::HandleButton(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
       RECT rc;
       ::GetClientRect(hwnd, &rc);
       const POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      if (wasPressed && ::PtInRect(&rc, pt) && form_ && b->spec->Action) {
-        if (TAction* a = form_->FindAction(b->spec->Action)) {
+      if (wasPressed && ::PtInRect(&rc, pt) && form_ && b->layout->Action) {
+        if (TAction* a = form_->FindAction(b->layout->Action)) {
           Guard([&] {
             form_->Update(*a);
             form_->Execute(*a);
@@ -684,14 +685,14 @@ LRESULT Win32MainWindow::HandleButton(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
       ::InvalidateRect(hwnd, nullptr, FALSE);
       return 0;
     case WM_CONTEXTMENU:
-      if (b->spec->PopupMenu) {
+      if (b->layout->PopupMenu) {
         TPoint p = PointOf(lParam);
         if (lParam == -1) {
           RECT r;
           ::GetWindowRect(hwnd, &r);
           p = {r.left, r.bottom};
         }
-        PopupMenu(b->spec->PopupMenu, p);
+        PopupMenu(b->layout->PopupMenu, p);
         return 0;
       }
       break;
@@ -717,10 +718,10 @@ void Win32MainWindow::PaintButton(Button& b) {
   }
   const int shift = b.pressed ? 1 : 0;
   const int gx = (rc.right - 16) / 2 + shift, gy = (rc.bottom - 16) / 2 + shift;
-  const TAction* action = form_ ? form_->FindAction(b.spec->Action) : nullptr;
-  if (b.spec->Glyph == TGlyph::Books) {
+  const TAction* action = form_ ? form_->FindAction(b.layout->Action) : nullptr;
+  if (b.layout->Glyph == TGlyph::Books) {
     DrawBooks(dc, gx, gy);
-  } else if (b.spec->Glyph == TGlyph::Tools) {
+  } else if (b.layout->Glyph == TGlyph::Tools) {
     DrawTools(dc, gx, gy);
   } else if (action) {
     const std::wstring text = Widen(action->Caption);
@@ -942,14 +943,14 @@ void Win32MainWindow::SetTopMostZOrder(bool topMost) {
 void Win32MainWindow::PopupMenu(const std::string& menuName, TPoint screen) {
   if (!form_) return;
   ++popups_;
-  const TMenuSpec* spec = nullptr;
+  const TMenuSpec* layout = nullptr;
   for (const auto& m : MainFormSpec().Menus) {
-    if (menuName == m.Name) spec = &m;
+    if (menuName == m.Name) layout = &m;
   }
-  if (!spec) return;
+  if (!layout) return;
   HMENU menu = ::CreatePopupMenu();
   std::vector<TAction*> commands;
-  for (const auto& item : spec->Items) {
+  for (const auto& item : layout->Items) {
     if (!item.Action) {
       ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;

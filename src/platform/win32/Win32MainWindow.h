@@ -138,7 +138,7 @@ class Win32MainWindow : public IMainWindowView {
  private:
   struct Button {
     HWND hwnd = nullptr;
-    const TControlSpec* spec = nullptr;
+    const TControlSpec* layout = nullptr;
     bool hover = false, pressed = false;
   };
 
