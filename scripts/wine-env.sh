@@ -3,7 +3,7 @@
 # exactly those (never anything by name).
 #
 #   RILO_BUILD    build folder of the Windows build (default build/win32)
-#   RILO_DISPLAY  display number for a private Xvfb (default 97)
+#   RILO_DISPLAY  display number for a private Xvfb (default: the first free one from 97)
 
 RILO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 : "${RILO_BUILD:=$RILO_ROOT/build/win32}"
@@ -50,11 +50,25 @@ rilo_prefix_ready() {
 
 rilo_wine_up() {
   if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
-    local n="${RILO_DISPLAY:-97}"
+    local n="${RILO_DISPLAY:-}"
+    if [ -z "$n" ]; then
+      # The first display number nobody holds (a killed server may have left its lock behind).
+      for n in $(seq 97 199); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+      done
+    fi
     Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
     RILO_XVFB_PID=$!
     export DISPLAY=":$n"
-    for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+    local up=0
+    for _ in $(seq 1 100); do
+      if xdpyinfo >/dev/null 2>&1; then up=1; break; fi
+      sleep 0.05
+    done
+    if [ "$up" != 1 ]; then
+      echo "Xvfb did not start on display :$n" >&2
+      return 1
+    fi
   fi
   rilo_prefix_ready
   # Keep one wineserver and the desktop alive for the whole run so each test does not pay
