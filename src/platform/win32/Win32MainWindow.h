@@ -9,88 +9,9 @@
 #include "app/MainWindowView.h"
 #include "app/RiloTabMainFormUnit.h"
 #include "platform/Widgets.h"
+#include "platform/win32/Win32Widgets.h"
 
 namespace rilo {
-
-COLORREF ResolveColor(TColor color);
-
-// A font as GDI wants it: created from a font description, released with the object.
-class GdiFont {
- public:
-  GdiFont() = default;
-  GdiFont(const GdiFont&) = delete;
-  GdiFont& operator=(const GdiFont&) = delete;
-  ~GdiFont() { Reset(nullptr); }
-  void Reset(HFONT font) {
-    if (font_) ::DeleteObject(font_);
-    font_ = font;
-  }
-  HFONT Get() const { return font_; }
-
- private:
-  HFONT font_ = nullptr;
-};
-
-HFONT CreateFontFor(const TFontDesc& desc, int pixelHeight = 0);
-
-class Win32TabStrip : public ITabStrip {
- public:
-  void SetHwnd(HWND hwnd) { hwnd_ = hwnd; }
-  HWND Hwnd() const { return hwnd_; }
-  int Count() override;
-  std::string Caption(int index) override;
-  WindowHandle Object(int index) override;
-  void BeginUpdate() override;
-  void EndUpdate() override;
-  void Clear() override;
-  void Add(const std::string& caption, WindowHandle object) override;
-  void Move(int from, int to) override;
-  int TabIndex() override;
-  void SetTabIndex(int index) override;
-  int IndexOfTabAt(TPoint client) override;
-  TPoint ClientToScreen(TPoint client) override;
-  bool MultiLine() override;
-  void SetMultiLine(bool on) override;
-  int TabWidth() override { return tabWidth_; }
-  void SetTabWidth(int width) override;
-  TFontDesc Font() override { return font_; }
-  void SetFont(const TFontDesc& font) override;
-  void SetOwnerDraw(bool on) override;
-  bool OwnerDraw() const { return ownerDraw_; }
-  void BeginDrag(int threshold) override { dragThreshold_ = threshold; }
-  int TakeDragThreshold() {
-    const int t = dragThreshold_;
-    dragThreshold_ = -1;
-    return t;
-  }
-
- private:
-  void SetStyleBit(DWORD bit, bool on);
-  void Insert(int index, const std::wstring& caption, LPARAM object);
-  HWND hwnd_ = nullptr;
-  int updating_ = 0;
-  int tabWidth_ = 0;
-  TFontDesc font_;
-  GdiFont gdiFont_;
-  bool ownerDraw_ = false;
-  int dragThreshold_ = -1;
-};
-
-class Win32Timer : public ITimer {
- public:
-  void SetHwnd(HWND hwnd) { hwnd_ = hwnd; }
-  std::uint32_t Interval() override { return interval_; }
-  void SetInterval(std::uint32_t ms) override;
-  bool Enabled() override { return enabled_; }
-  void SetEnabled(bool on) override;
-  static constexpr UINT_PTR kId = 1;
-
- private:
-  void Apply();
-  HWND hwnd_ = nullptr;
-  std::uint32_t interval_ = 1000;
-  bool enabled_ = true;
-};
 
 class Win32MainWindow : public IMainWindowView {
  public:
