@@ -59,10 +59,20 @@ test_hung_editor_does_not_freeze_the_bar() {
   captions 5000
 }
 
+test_odd_reports_give_one_clean_tab() {
+  # A notice first, every report twice, and bytes after the terminator inside cbData.
+  editor_start odd 'C:\odd\変な報告.txt' --notice --report-twice --report-tail=garbage
+  editor_start plain 'C:\plain\p.txt'
+  bar_start
+  captions 5000 p.txt 変な報告.txt
+}
+
 e2e_begin
 e2e_test "three editors give three tabs that follow renames, closes and new windows" \
   test_tabs_follow_editors
 e2e_test "a second RiloTab ends silently" test_second_instance_ends_silently
 e2e_test "a hung editor keeps its tab and the bar keeps serving" \
   test_hung_editor_does_not_freeze_the_bar
+e2e_test "notices, double reports and bytes after the path give one clean tab" \
+  test_odd_reports_give_one_clean_tab
 e2e_end
