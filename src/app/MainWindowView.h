@@ -45,8 +45,6 @@ class IMainWindowView {
   virtual void ProcessMessages() = 0;
   // Starts the close of the main window (close query, close handler, application end).
   virtual void Close() = 0;
-  // Asks the application to end without closing (a second instance).
-  virtual void Terminate() = 0;
 };
 
 }  // namespace rilo

@@ -88,7 +88,6 @@ std::vector<MemoryDesktop::Sent> MemoryDesktop::SentTo(WindowHandle w, std::uint
 }
 
 void MemoryDesktop::EnumWindows(const std::function<bool(WindowHandle)>& fn) {
-  ++enumCount_;
   // A copy: windows may come and go while the callback runs.
   const auto order = zorder_;
   for (auto w : order) {

@@ -79,7 +79,6 @@ class MemoryDesktop : public IDesktop, public IClock {
   const std::vector<Sent>& Log() const { return log_; }
   std::vector<Sent> SentTo(WindowHandle w, std::uint32_t msg) const;
   void ClearLog() { log_.clear(); }
-  int EnumCount() const { return enumCount_; }
 
   // IClock
   std::uint32_t TickCount() override { return now_; }
@@ -128,7 +127,6 @@ class MemoryDesktop : public IDesktop, public IClock {
   std::uint32_t now_ = 1000;
   TPoint screen_{1920, 1080};
   int openAttachments_ = 0;
-  int enumCount_ = 0;
 };
 
 }  // namespace rilo

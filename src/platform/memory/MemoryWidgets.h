@@ -50,7 +50,6 @@ class MemoryTabStrip : public ITabStrip {
   bool OwnerDraw() const { return ownerDraw_; }
   int Repaints() const { return repaints_; }
   int DragThreshold() const { return dragThreshold_; }
-  void ResetDrag() { dragThreshold_ = -1; }
 
  private:
   void Changed();
@@ -151,7 +150,6 @@ class MemoryMainWindowView : public IMainWindowView {
   // Runs due timer ticks and the editors' pending closes.
   void ProcessMessages() override;
   void Close() override;
-  void Terminate() override { terminated = true; }
 
   // Runs the timer until the clock reaches now + ms, as the message loop would.
   void RunFor(std::uint32_t ms);
@@ -169,7 +167,6 @@ class MemoryMainWindowView : public IMainWindowView {
   std::vector<std::string> popups;
   int closes = 0;       // close requests that ran the close sequence
   bool closed = false;  // the window has closed
-  bool terminated = false;
   int minWidth = 0, minHeight = 0;
 
  private:

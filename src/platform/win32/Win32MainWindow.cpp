@@ -771,6 +771,4 @@ void Win32MainWindow::Close() {
   ::PostQuitMessage(0);
 }
 
-void Win32MainWindow::Terminate() { ::PostQuitMessage(0); }
-
 }  // namespace rilo

@@ -54,7 +54,6 @@ class Win32MainWindow : public IMainWindowView {
   void PopupMenu(const std::string& menuName, TPoint screen) override;
   void ProcessMessages() override;
   void Close() override;
-  void Terminate() override;
 
  private:
   struct Button {
