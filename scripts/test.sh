@@ -25,7 +25,7 @@ for fuzzer in build/native/fuzz_*; do
   mkdir -p "$work"
   cp -r "tests/fuzz/corpus/$name/." "$work/" 2>/dev/null || true
   "$fuzzer" -max_total_time="${RILO_FUZZ_SECONDS:-15}" -rss_limit_mb=2048 -timeout=10 \
-    -print_final_stats=0 "$work" 2>build/fuzz-$name.log || {
+    -print_final_stats=0 "$work" 2>"build/fuzz-$name.log" || {
       tail -40 "build/fuzz-$name.log"; echo "fuzzer $name found a failure"; exit 1; }
   echo "fuzz_$name: $(grep -E '^#[0-9]+.*DONE' "build/fuzz-$name.log" | tail -1 || true)"
 done
@@ -37,6 +37,9 @@ rilo_wine_up
 
 echo "== level 2: Win32 tests under Wine"
 ctest --test-dir build/win32 --output-on-failure -L win32
+
+# The end-to-end runner sets up a display and a session of its own.
+rilo_wine_down
 
 echo "== level 3: end to end under Wine + Xvfb"
 bash tests/e2e/lib.sh

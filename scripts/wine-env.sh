@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts: a private 32-bit Wine prefix and, when there is no display, a private
 # Xvfb. rilo_wine_up starts what is needed and records process ids; rilo_wine_down stops
 # exactly those (never anything by name).
@@ -15,9 +16,9 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 RILO_XVFB_PID=""
 RILO_KEEPER_PID=""
 
-rilo_font_replacements() {
+rilo_prefix_registry() {
   # Faces the program asks for, mapped to an installed CJK font so Japanese is not boxes.
-  local reg="$WINEPREFIX/rilo-fonts.reg"
+  local reg="$WINEPREFIX/rilo-settings.reg"
   {
     printf 'Windows Registry Editor Version 5.00\r\n\r\n'
     printf '[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
@@ -43,7 +44,7 @@ rilo_prefix_ready() {
     wineserver -w
     mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
     cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
-    rilo_font_replacements
+    rilo_prefix_registry
     touch "$WINEPREFIX/.rilo-ready-2"
   fi
 }

@@ -199,6 +199,9 @@ TRiloTabMainForm::TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, 
     action.OnUpdate = a.OnUpdate;
     FActions.push_back(std::move(action));
   }
+  // The list is complete: pointers into it stay valid.
+  FTopMostAction = FindAction("TopMostAction");
+  FRiloTopMostAction = FindAction("RiloTopMostAction");
 }
 
 TAction* TRiloTabMainForm::FindAction(const std::string& name) {
@@ -290,8 +293,8 @@ TSettingsValues TRiloTabMainForm::CurrentSettings() {
   v.Left = b.Left;
   v.Width = b.Width();
   v.Height = b.Height();
-  v.TopMost = FindAction("TopMostAction")->Checked;
-  v.RiloTopMost = FindAction("RiloTopMostAction")->Checked;
+  v.TopMost = FTopMostAction->Checked;
+  v.RiloTopMost = FRiloTopMostAction->Checked;
   v.TitleBarColor = FView.TopPanelColor();
   v.DoubleSuicide = FDoubleSuicide;
   v.TakeWithAllRilo = FTakeWithAllRilo;
@@ -331,11 +334,10 @@ void TRiloTabMainForm::LoadSettings() {
       WindowStateFor(v.WsMaximized, FPorts.Startup.HasShowFlag, FPorts.Startup.ShowCmd));
 
   // Only the handler runs, so the checked state is not toggled again.
-  for (auto [name, checked] :
-       {std::pair{"TopMostAction", v.TopMost}, std::pair{"RiloTopMostAction", v.RiloTopMost}}) {
-    TAction& action = *FindAction(name);
-    action.Checked = checked;
-    if (checked) TopMostActionExecute(action);
+  for (auto [action, checked] :
+       {std::pair{FTopMostAction, v.TopMost}, std::pair{FRiloTopMostAction, v.RiloTopMost}}) {
+    action->Checked = checked;
+    if (checked) TopMostActionExecute(*action);
   }
 
   FView.SetTopPanelColor(v.TitleBarColor);
@@ -494,7 +496,7 @@ void TRiloTabMainForm::TimerTimer() {
     }
   }
 
-  if (auto* rilo = FindAction("RiloTopMostAction"); rilo && rilo->Checked) {
+  if (FRiloTopMostAction->Checked) {
     SetStayOnTop(found || fg == self);
   }
 

@@ -153,6 +153,9 @@ class TRiloTabMainForm {
   // exePath: full path of the running executable; args: command-line arguments after it.
   TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, std::string exePath,
                    std::vector<std::string> args);
+  // Holds pointers into its own action list.
+  TRiloTabMainForm(const TRiloTabMainForm&) = delete;
+  TRiloTabMainForm& operator=(const TRiloTabMainForm&) = delete;
 
   // Lifecycle.
   void FormCreate();
@@ -270,6 +273,8 @@ class TRiloTabMainForm {
   std::string FExePath;
   std::vector<std::string> FArgs;
   std::vector<TAction> FActions;
+  TAction* FTopMostAction = nullptr;
+  TAction* FRiloTopMostAction = nullptr;
 
   std::string FHelpFileName;
   std::string FIniFileName;

@@ -246,18 +246,6 @@ e2e_free_display() {
   return 1
 }
 
-# Wine settings for a display without a window manager: Wine draws the window frames itself
-# (X windows then cover the whole Win32 window, frame included, so clicks land where the
-# Win32 rectangles say), and hiding or minimising a window does not stall 2 s waiting for a
-# window manager that never answers.
-e2e_prefix_settings() {
-  [ -f "$WINEPREFIX/.e2e-x11" ] && return 0
-  local key='HKCU\Software\Wine\X11 Driver'
-  wine reg add "$key" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 &&
-    wine reg add "$key" /v Decorated /t REG_SZ /d N /f >/dev/null 2>&1 &&
-    touch "$WINEPREFIX/.e2e-x11"
-}
-
 e2e_cleanup() {
   [ "$E2E_CLEANED" = 1 ] && return 0
   E2E_CLEANED=1
@@ -290,7 +278,6 @@ e2e_begin() {
   # Whatever an interrupted run left in this prefix goes first.
   wineserver -k >/dev/null 2>&1 || true
   rilo_wine_up
-  e2e_prefix_settings
   if [ ! -f "$RILO_BUILD/RiloQuend.exe" ] || [ ! -f "$RILO_BUILD/RiloProbe.exe" ]; then
     echo "no RiloQuend.exe / RiloProbe.exe in $RILO_BUILD" >&2
     exit 1

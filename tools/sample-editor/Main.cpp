@@ -94,7 +94,12 @@ void WritePidFile(const std::wstring& path) {
   CloseHandle(f);
 }
 
-Document* DocumentOf(HWND hwnd) {
+// The document a window belongs to, kept in its user data from creation on.
+Document* DocumentOf(HWND hwnd, UINT msg, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
   return reinterpret_cast<Document*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
 }
 
@@ -223,11 +228,7 @@ void Paint(Document* doc) {
 }
 
 LRESULT CALLBACK DocumentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  }
-  Document* doc = DocumentOf(hwnd);
+  Document* doc = DocumentOf(hwnd, msg, lp);
   if (!doc) return DefWindowProcW(hwnd, msg, wp, lp);
   switch (msg) {
     case rilo::WM_EDITOR_QUERY:
@@ -267,11 +268,7 @@ LRESULT CALLBACK DocumentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT CALLBACK OwnerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
-  }
-  Document* doc = DocumentOf(hwnd);
+  Document* doc = DocumentOf(hwnd, msg, lp);
   if (!doc) return DefWindowProcW(hwnd, msg, wp, lp);
   switch (msg) {
     case WM_SYSCOMMAND:

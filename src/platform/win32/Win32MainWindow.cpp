@@ -240,7 +240,7 @@ void Win32MainWindow::Layout() {
   }
 }
 
-bool Win32MainWindow::InResizeBand(HWND, LPARAM lParam) {
+bool Win32MainWindow::InResizeBand(LPARAM lParam) {
   RECT r;
   ::GetWindowRect(hwnd_, &r);
   const TPoint p = PointOf(lParam);
@@ -342,7 +342,7 @@ LRESULT Win32MainWindow::HandlePanel(HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
   switch (msg) {
     case WM_NCHITTEST:
       // The window's edges resize it even where a panel covers them.
-      if (InResizeBand(hwnd, lParam) && !::IsZoomed(hwnd_)) return HTTRANSPARENT;
+      if (InResizeBand(lParam) && !::IsZoomed(hwnd_)) return HTTRANSPARENT;
       return HTCLIENT;
     case WM_PAINT:
       PaintPanel(hwnd);
@@ -552,7 +552,7 @@ LRESULT Win32MainWindow::HandleTab(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
       }
       break;
     case WM_NCHITTEST:
-      if (InResizeBand(hwnd, lParam) && !::IsZoomed(hwnd_)) return HTTRANSPARENT;
+      if (InResizeBand(lParam) && !::IsZoomed(hwnd_)) return HTTRANSPARENT;
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
@@ -709,10 +709,7 @@ void Win32MainWindow::SetColor(TColor color) {
   ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void Win32MainWindow::SetTabControlClientAligned() {
-  tabClientAligned_ = true;
-  Layout();
-}
+void Win32MainWindow::SetTabControlClientAligned() { Layout(); }
 
 void Win32MainWindow::BeginCaptionMove(TPoint panelPoint) {
   ::ReleaseCapture();

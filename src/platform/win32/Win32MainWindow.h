@@ -78,7 +78,8 @@ class Win32MainWindow : public IMainWindowView {
   void Layout();
   Button* FindButton(HWND hwnd);
   bool HandleShortcut(const MSG& msg);
-  bool InResizeBand(HWND child, LPARAM lParam);
+  // The pointer (screen coordinates in lParam) is in the window's resize band.
+  bool InResizeBand(LPARAM lParam);
   // Runs a handler; an error it raises is shown in the error box, never crossing into
   // the window procedure.
   template <typename Fn>
@@ -95,7 +96,6 @@ class Win32MainWindow : public IMainWindowView {
   TColor color_ = clBtnFace;
   HBRUSH backBrush_ = nullptr;
   int minWidth_ = 0, minHeight_ = 0;
-  bool tabClientAligned_ = false;
   bool closed_ = false;
   bool tabMenuShown_ = false;
   int popups_ = 0;
