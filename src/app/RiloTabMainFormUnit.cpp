@@ -36,74 +36,106 @@ std::string ChangeExt(const std::string& path, const std::string& ext) {
 }  // namespace
 
 const TFormSpec& MainFormSpec() {
-  static const TFormSpec layout{
-      kApplicationTitle,
-      497,
-      96,
-      clBtnFace,
-      "メイリオ",
-      11,
-      {
-          {"TopPanel", TControlKind::Panel, nullptr, 0, 0, 497, 25, TAlign::alTop,
-           akLeft | akTop | akRight, nullptr, "MainPopupMenu", TGlyph::None},
-          {"NewSpeedButton", TControlKind::SpeedButton, "TopPanel", 2, 1, 23, 22, TAlign::alNone,
-           akLeft | akTop | akBottom, "NewRiloAction", "OpenRiloPopupMenu", TGlyph::None},
-          {"BookMarksSpeedButton", TControlKind::SpeedButton, "TopPanel", 31, 1, 23, 22,
-           TAlign::alNone, akLeft | akTop, "BookMarksAction", nullptr, TGlyph::Books},
-          {"SpeedButton3", TControlKind::SpeedButton, "TopPanel", 421, 1, 23, 22, TAlign::alNone,
-           akTop | akRight | akBottom, "SetOptionsAction", nullptr, TGlyph::Tools},
-          {"SpeedButton2", TControlKind::SpeedButton, "TopPanel", 447, 1, 23, 22, TAlign::alNone,
-           akTop | akRight | akBottom, "HelpAction", nullptr, TGlyph::None},
-          {"SpeedButton1", TControlKind::SpeedButton, "TopPanel", 471, 1, 23, 22, TAlign::alNone,
-           akTop | akRight | akBottom, "CloseAction", nullptr, TGlyph::None},
-          {"SpacerPanel", TControlKind::Panel, nullptr, 0, 25, 497, 5, TAlign::alTop,
-           akLeft | akTop | akRight, nullptr, nullptr, TGlyph::None},
-          // Fills the rest once FormCreate makes it client-aligned.
-          {"TabControl", TControlKind::TabControl, nullptr, 0, 30, 497, 66, TAlign::alNone,
-           akLeft | akTop | akRight | akBottom, nullptr, "TabControlPopupMenu", TGlyph::None},
-      },
-      {
-          {"SetOptionsAction", "", "設定..", kCtrl + 'O', 0, false, &F::SetOptionsActionExecute,
-           nullptr},
-          {"CloseAction", "X", "終了", 0, 0, false, &F::CloseActionExecute, nullptr},
-          {"NewRiloAction", "+", "新しい RiloQuend を開く", kCtrl + 'N', 0, false,
-           &F::NewRiloActionExecute, nullptr},
-          {"CommandNewRiloAction", "コマンドラインを指定して新規", "コマンドラインを指定して新規",
-           0, 0, false, &F::CommandNewRiloActionExecute, nullptr},
-          {"TopMostAction", "常に手前に表示", "", 0, 0, true, &F::TopMostActionExecute, nullptr},
-          {"RiloTopMostAction", "Rilo を使う時だけ手前に（微妙）", "", 0, 1, true,
-           &F::TopMostActionExecute, nullptr},
-          {"CloseTabAction", "このタブを閉じる", "", 0, 0, false, &F::CloseTabActionExecute,
-           &F::TabIsSelect},
-          {"CloseTabAllAction", "全てのタブを閉じる", "", 0, 100, false, &F::CloseTabActionExecute,
-           &F::TabsCountIsNotZero},
-          {"CloseTabLeftAction", "これより左を閉じる", "", 0, -1, false, &F::CloseTabActionExecute,
-           &F::CloseTabLeftActionUpdate},
-          {"CloseTabRightAction", "これより右を閉じる", "", 0, 1, false, &F::CloseTabActionExecute,
-           &F::CloseTabLeftActionUpdate},
-          {"CloseTabOtherAction", "これ以外閉じる", "", 0, 99, false, &F::CloseTabActionExecute,
-           &F::TabsCountOverOne},
-          {"BookMarksAction", "", "ブックマーク", kCtrl + 'B', 0, false, &F::BookMarksActionExecute,
-           &F::BookMarksActionUpdate},
-          {"HelpAction", "?", "Help.rla を開く..", 0, 0, false, &F::HelpActionExecute, nullptr},
-      },
-      {
-          {"MainPopupMenu",
-           {{"TopMostAction", nullptr, nullptr}, {"RiloTopMostAction", nullptr, nullptr}}},
-          {"TabControlPopupMenu",
-           {{"CloseTabAction", nullptr, nullptr},
-            {nullptr, nullptr, nullptr},
-            {"CloseTabOtherAction", nullptr, nullptr},
-            {"CloseTabLeftAction", nullptr, nullptr},
-            {"CloseTabRightAction", nullptr, nullptr},
-            {"CloseTabAllAction", nullptr, nullptr}}},
-          {"OpenRiloPopupMenu",
-           {{"CommandNewRiloAction", "コマンドラインを指定",
-             "コマンドラインを指定して新しい RiloQuend を開く"}}},
-          {"BookMarksPopupMenu", {}},
-      },
-  };
+  static const TFormSpec layout = [] {
+    TFormSpec f;
+    f.Name = "RiloTabMainForm";
+    f.Caption = kApplicationTitle;
+    f.ClientWidth = 497;
+    f.ClientHeight = 96;
+    f.Color = clBtnFace;
+    f.FontName = "メイリオ";
+    f.FontHeight = 11;
+    auto tabs = TabControl("TabControl")
+                    .At(0, 30, 497, 66)
+                    .Anchored(akLeft | akTop | akRight | akBottom)
+                    .Popup("TabControlPopupMenu");
+    tabs.MultiLine = true;
+    f.Controls = {
+        Panel("TopPanel")
+            .At(0, 0, 497, 25)
+            .Aligned(TAlign::alTop)
+            .Anchored(akLeft | akTop | akRight)
+            .Popup("MainPopupMenu"),
+        SpeedButton("NewSpeedButton")
+            .In("TopPanel")
+            .At(2, 1, 23, 22)
+            .Anchored(akLeft | akTop | akBottom)
+            .Runs("NewRiloAction")
+            .Popup("OpenRiloPopupMenu"),
+        SpeedButton("BookMarksSpeedButton")
+            .In("TopPanel")
+            .At(31, 1, 23, 22)
+            .Runs("BookMarksAction")
+            .Picture(TGlyph::Books),
+        SpeedButton("SpeedButton3")
+            .In("TopPanel")
+            .At(421, 1, 23, 22)
+            .Anchored(akTop | akRight | akBottom)
+            .Runs("SetOptionsAction")
+            .Picture(TGlyph::Tools),
+        SpeedButton("SpeedButton2")
+            .In("TopPanel")
+            .At(447, 1, 23, 22)
+            .Anchored(akTop | akRight | akBottom)
+            .Runs("HelpAction"),
+        SpeedButton("SpeedButton1")
+            .In("TopPanel")
+            .At(471, 1, 23, 22)
+            .Anchored(akTop | akRight | akBottom)
+            .Runs("CloseAction"),
+        Panel("SpacerPanel")
+            .At(0, 25, 497, 5)
+            .Aligned(TAlign::alTop)
+            .Anchored(akLeft | akTop | akRight),
+        // Fills the rest once FormCreate makes it client-aligned.
+        tabs,
+    };
+    f.Menus = {
+        {"MainPopupMenu", {{"TopMostAction", "", ""}, {"RiloTopMostAction", "", ""}}},
+        {"TabControlPopupMenu",
+         {{"CloseTabAction", "", ""},
+          {"", "", ""},
+          {"CloseTabOtherAction", "", ""},
+          {"CloseTabLeftAction", "", ""},
+          {"CloseTabRightAction", "", ""},
+          {"CloseTabAllAction", "", ""}}},
+        {"OpenRiloPopupMenu",
+         {{"CommandNewRiloAction", "コマンドラインを指定",
+           "コマンドラインを指定して新しい RiloQuend を開く"}}},
+        {"BookMarksPopupMenu", {}},
+    };
+    return f;
+  }();
   return layout;
+}
+
+const std::vector<TActionSpec<TRiloTabMainForm>>& MainFormActions() {
+  static const std::vector<TActionSpec<F>> actions{
+      {"SetOptionsAction", "", "設定..", kCtrl + 'O', 0, false, &F::SetOptionsActionExecute,
+       nullptr},
+      {"CloseAction", "X", "終了", 0, 0, false, &F::CloseActionExecute, nullptr},
+      {"NewRiloAction", "+", "新しい RiloQuend を開く", kCtrl + 'N', 0, false,
+       &F::NewRiloActionExecute, nullptr},
+      {"CommandNewRiloAction", "コマンドラインを指定して新規", "コマンドラインを指定して新規", 0, 0,
+       false, &F::CommandNewRiloActionExecute, nullptr},
+      {"TopMostAction", "常に手前に表示", "", 0, 0, true, &F::TopMostActionExecute, nullptr},
+      {"RiloTopMostAction", "Rilo を使う時だけ手前に（微妙）", "", 0, 1, true,
+       &F::TopMostActionExecute, nullptr},
+      {"CloseTabAction", "このタブを閉じる", "", 0, 0, false, &F::CloseTabActionExecute,
+       &F::TabIsSelect},
+      {"CloseTabAllAction", "全てのタブを閉じる", "", 0, 100, false, &F::CloseTabActionExecute,
+       &F::TabsCountIsNotZero},
+      {"CloseTabLeftAction", "これより左を閉じる", "", 0, -1, false, &F::CloseTabActionExecute,
+       &F::CloseTabLeftActionUpdate},
+      {"CloseTabRightAction", "これより右を閉じる", "", 0, 1, false, &F::CloseTabActionExecute,
+       &F::CloseTabLeftActionUpdate},
+      {"CloseTabOtherAction", "これ以外閉じる", "", 0, 99, false, &F::CloseTabActionExecute,
+       &F::TabsCountOverOne},
+      {"BookMarksAction", "", "ブックマーク", kCtrl + 'B', 0, false, &F::BookMarksActionExecute,
+       &F::BookMarksActionUpdate},
+      {"HelpAction", "?", "Help.rla を開く..", 0, 0, false, &F::HelpActionExecute, nullptr},
+  };
+  return actions;
 }
 
 std::string ReportedPath(const TCopyData& data) {
@@ -187,38 +219,9 @@ int PositionCodeToIndex(int code) { return code < 0 ? -code - 1 : code + 4; }
 TRiloTabMainForm::TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, std::string exePath,
                                    std::vector<std::string> args)
     : FPorts(ports), FView(view), FExePath(std::move(exePath)), FArgs(std::move(args)) {
-  for (const auto& a : MainFormSpec().Actions) {
-    TAction action;
-    action.Name = a.Name;
-    action.Caption = a.Caption;
-    action.Hint = a.Hint;
-    action.ShortCut = a.ShortCut;
-    action.Tag = a.Tag;
-    action.AutoCheck = a.AutoCheck;
-    action.OnExecute = a.OnExecute;
-    action.OnUpdate = a.OnUpdate;
-    FActions.push_back(std::move(action));
-  }
-  // The list is complete: pointers into it stay valid.
+  FActions.Bind(*this, MainFormActions());
   FTopMostAction = FindAction("TopMostAction");
   FRiloTopMostAction = FindAction("RiloTopMostAction");
-}
-
-TAction* TRiloTabMainForm::FindAction(const std::string& name) {
-  for (auto& a : FActions) {
-    if (a.Name == name) return &a;
-  }
-  return nullptr;
-}
-
-void TRiloTabMainForm::Execute(TAction& action) {
-  if (!action.Enabled) return;
-  if (action.AutoCheck) action.Checked = !action.Checked;
-  if (action.OnExecute) (this->*action.OnExecute)(action);
-}
-
-void TRiloTabMainForm::Update(TAction& action) {
-  if (action.OnUpdate) (this->*action.OnUpdate)(action);
 }
 
 // ---- Lifecycle ----

@@ -6,94 +6,27 @@
 #include <string>
 #include <vector>
 
-#include "app/MainWindowView.h"
+#include "common/Application.h"
 #include "common/Types.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
+#include "platform/MainWindowView.h"
 #include "platform/Shell.h"
 #include "platform/TextPorts.h"
 #include "settings/SettingsRules.h"
+#include "ui/FormSpec.h"
 
 namespace rilo {
 
-inline constexpr char kApplicationTitle[] = "リロタブ(仮)";
-
 class TRiloTabMainForm;
-struct TAction;
-using TActionHandler = void (TRiloTabMainForm::*)(TAction& sender);
 
-// An action of the main window: what buttons, shortcuts and menu entries execute.
-struct TAction {
-  std::string Name;
-  std::string Caption;
-  std::string Hint;
-  std::uint16_t ShortCut = 0;  // VCL value: Ctrl = 0x4000 + virtual key
-  int Tag = 0;
-  bool AutoCheck = false;
-  bool Checked = false;
-  bool Enabled = true;
-  TActionHandler OnExecute = nullptr;
-  TActionHandler OnUpdate = nullptr;
-};
-
-enum class TControlKind { Panel, SpeedButton, TabControl };
-enum class TAlign { alNone, alTop, alClient };
-enum TAnchor : std::uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
-enum class TGlyph { None, Books, Tools };
-
-// One control of a form, at 96 dots per inch.
-struct TControlSpec {
-  const char* Name;
-  TControlKind Kind;
-  const char* Parent;  // nullptr: the form itself
-  int Left, Top, Width, Height;
-  TAlign Align;
-  std::uint8_t Anchors;
-  const char* Action;     // executed on click; its caption and hint are shown
-  const char* PopupMenu;  // shown on a right click
-  TGlyph Glyph;
-};
-
-struct TActionSpec {
-  const char* Name;
-  const char* Caption;
-  const char* Hint;
-  std::uint16_t ShortCut;
-  int Tag;
-  bool AutoCheck;
-  TActionHandler OnExecute;
-  TActionHandler OnUpdate;
-};
-
-// A menu entry: an action, or a separator when Action is nullptr. Caption and Hint, when
-// set, are the entry's own instead of the action's.
-struct TMenuItemSpec {
-  const char* Action;
-  const char* Caption;
-  const char* Hint;
-};
-
-struct TMenuSpec {
-  const char* Name;
-  std::vector<TMenuItemSpec> Items;
-};
-
-struct TFormSpec {
-  const char* Caption;
-  int ClientWidth, ClientHeight;
-  TColor Color;
-  const char* FontName;
-  int FontHeight;  // pixels
-  std::vector<TControlSpec> Controls;
-  std::vector<TActionSpec> Actions;
-  std::vector<TMenuSpec> Menus;
-};
-
-// The main window's layout, the table the Win32 back end builds the window from.
+// The main window's controls and menus, the table the back ends build the window from.
 const TFormSpec& MainFormSpec();
+// The main window's actions with their handlers.
+const std::vector<TActionSpec<TRiloTabMainForm>>& MainFormActions();
 
 // WM_COPYDATA's payload as it arrived: nothing in it is trusted.
 struct TCopyData {
@@ -153,7 +86,7 @@ class TRiloTabMainForm {
   // exePath: full path of the running executable; args: command-line arguments after it.
   TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, std::string exePath,
                    std::vector<std::string> args);
-  // Holds pointers into its own action list.
+  // Its actions are bound to this object.
   TRiloTabMainForm(const TRiloTabMainForm&) = delete;
   TRiloTabMainForm& operator=(const TRiloTabMainForm&) = delete;
 
@@ -221,10 +154,11 @@ class TRiloTabMainForm {
   void SetStayOnTop(bool on);
 
   // Access for the back end and tests.
-  TAction* FindAction(const std::string& name);
-  std::vector<TAction>& Actions() { return FActions; }
-  void Execute(TAction& action);
-  void Update(TAction& action);
+  TAction* FindAction(const std::string& name) { return FActions.Find(name); }
+  TActionList& ActionList() { return FActions; }
+  std::vector<TAction>& Actions() { return FActions.All(); }
+  void Execute(TAction& action) { TActionList::Execute(action); }
+  void Update(TAction& action) { TActionList::Update(action); }
   IMainWindowView& View() { return FView; }
   const TWindowList& CurrentWindows() const { return FCurrentWindows; }
   const TWindowList& TabWindows() const { return FTabWindows; }
@@ -272,7 +206,7 @@ class TRiloTabMainForm {
   IMainWindowView& FView;
   std::string FExePath;
   std::vector<std::string> FArgs;
-  std::vector<TAction> FActions;
+  TActionList FActions;
   TAction* FTopMostAction = nullptr;
   TAction* FRiloTopMostAction = nullptr;
 

@@ -7,7 +7,7 @@
 // its own block is empty.
 #pragma once
 
-#include "settings/VersionResource.h"
+#include "platform/VersionResource.h"
 
 namespace rilo {
 

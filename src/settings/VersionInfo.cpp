@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "settings/VersionResource.h"
+#include "platform/VersionResource.h"
 
 namespace rilo {
 namespace {

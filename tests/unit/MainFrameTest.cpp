@@ -26,28 +26,25 @@ TEST(MainFrame, CreationDerivesPathsCaptionsAndLimits) {
 
 TEST(MainFrame, LayoutTableHoldsEveryControlActionAndMenu) {
   const TFormSpec& layout = MainFormSpec();
+  const auto& actions = MainFormActions();
   EXPECT_EQ(layout.ClientWidth, 497);
   EXPECT_EQ(layout.ClientHeight, 96);
   ASSERT_EQ(layout.Controls.size(), 8u);
-  ASSERT_EQ(layout.Actions.size(), 13u);
+  ASSERT_EQ(actions.size(), 13u);
   // Every action a control or menu names exists, and so does every menu a control names.
-  auto hasAction = [&](const char* name) {
-    for (const auto& a : layout.Actions)
-      if (std::string(a.Name) == name) return true;
-    return false;
-  };
-  auto hasMenu = [&](const char* name) {
-    for (const auto& m : layout.Menus)
-      if (std::string(m.Name) == name) return true;
+  auto hasAction = [&](const std::string& name) {
+    for (const auto& a : actions)
+      if (a.Name == name) return true;
     return false;
   };
   for (const auto& c : layout.Controls) {
-    if (c.Action) EXPECT_TRUE(hasAction(c.Action)) << c.Name;
-    if (c.PopupMenu) EXPECT_TRUE(hasMenu(c.PopupMenu)) << c.Name;
+    if (!c.Action.empty()) EXPECT_TRUE(hasAction(c.Action)) << c.Name;
+    if (!c.PopupMenu.empty()) EXPECT_NE(layout.FindMenu(c.PopupMenu), nullptr) << c.Name;
+    if (!c.Parent.empty()) EXPECT_NE(layout.Find(c.Parent), nullptr) << c.Name;
   }
   for (const auto& m : layout.Menus)
     for (const auto& i : m.Items)
-      if (i.Action) EXPECT_TRUE(hasAction(i.Action)) << m.Name;
+      if (!i.Action.empty()) EXPECT_TRUE(hasAction(i.Action)) << m.Name;
   // Shortcut values as stored: Ctrl+O, Ctrl+N, Ctrl+B.
   BarFixture bar;
   EXPECT_EQ(bar.form.FindAction("SetOptionsAction")->ShortCut, 16463);

@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/MainWindowView.h"
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
+#include "platform/MainWindowView.h"
 #include "platform/Shell.h"
 #include "platform/memory/MemoryDesktop.h"
+#include "platform/memory/MemoryForm.h"
 
 namespace rilo {
 
@@ -147,6 +148,11 @@ class MemoryMainWindowView : public IMainWindowView {
   void BeginCaptionMove(TPoint panelPoint) override { captionMoves.push_back(panelPoint); }
   void SetTopMostZOrder(bool topMost) override { zorderCalls.push_back(topMost); }
   void PopupMenu(const std::string& menuName, TPoint screen) override;
+  const TMenuItem* PopupMenuTree(const TMenuItem& root, TPoint screen) override {
+    trees.push_back(root);
+    return onPopupTree ? onPopupTree(root, screen) : nullptr;
+  }
+  IModalForms& ModalForms() override { return modalForms; }
   // Runs due timer ticks and the editors' pending closes.
   void ProcessMessages() override;
   void Close() override;
@@ -165,6 +171,10 @@ class MemoryMainWindowView : public IMainWindowView {
   // Called while a popup menu is up, as the user's choice.
   std::function<void(const std::string&, TPoint)> onPopup;
   std::vector<std::string> popups;
+  // Called while a runtime menu is up; returns the user's choice.
+  std::function<const TMenuItem*(const TMenuItem&, TPoint)> onPopupTree;
+  std::vector<TMenuItem> trees;
+  MemoryModalForms modalForms;
   int closes = 0;       // close requests that ran the close sequence
   bool closed = false;  // the window has closed
   int minWidth = 0, minHeight = 0;

@@ -2,7 +2,7 @@
 
 #include <shellapi.h>
 
-#include "app/RiloTabMainFormUnit.h"
+#include "common/Application.h"
 #include "platform/win32/Win32Text.h"
 
 namespace rilo {

@@ -1,36 +1,31 @@
-// The main window realised with real Win32 windows from the form's layout table.
+// The main window: the main form's description realised by the form framework, plus what only
+// this window does (the borderless frame, the editors' reports, the tab strip's drag and menus).
 #pragma once
 
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
-#include "app/MainWindowView.h"
 #include "app/RiloTabMainFormUnit.h"
+#include "platform/MainWindowView.h"
 #include "platform/Widgets.h"
+#include "platform/win32/Win32Form.h"
 #include "platform/win32/Win32Widgets.h"
 
 namespace rilo {
 
-class Win32MainWindow : public IMainWindowView {
+class Win32MainWindow : public Win32Form, public IMainWindowView {
  public:
   explicit Win32MainWindow(HINSTANCE instance);
   ~Win32MainWindow() override;
-  Win32MainWindow(const Win32MainWindow&) = delete;
-  Win32MainWindow& operator=(const Win32MainWindow&) = delete;
 
   // Creates the window and its controls, hidden.
   bool Create();
-  void Attach(TRiloTabMainForm& form, IDialogs& dialogs) {
-    form_ = &form;
-    dialogs_ = &dialogs;
-  }
+  void Attach(TRiloTabMainForm& form, IDialogs& dialogs);
   void Show();
   // Runs until the application is told to end; returns the exit code.
   int RunMessageLoop();
-  void Destroy();
-  HWND Hwnd() const { return hwnd_; }
+  void Destroy() { Win32Window::Destroy(); }
 
   // IMainWindowView
   WindowHandle Handle() override;
@@ -39,9 +34,9 @@ class Win32MainWindow : public IMainWindowView {
   void SetMinSize(int minWidth, int minHeight) override;
   void SetWindowState(TWindowState state) override;
   TWindowState WindowState() override;
-  int TopPanelHeight() override { return 25; }
-  int SpacerPanelHeight() override { return 5; }
-  int NewSpeedButtonWidth() override { return 23; }
+  int TopPanelHeight() override;
+  int SpacerPanelHeight() override;
+  int NewSpeedButtonWidth() override;
   void SetTopPanelCaption(const std::string& caption) override;
   TColor TopPanelColor() override { return topColor_; }
   void SetTopPanelColor(TColor color) override;
@@ -52,46 +47,34 @@ class Win32MainWindow : public IMainWindowView {
   void BeginCaptionMove(TPoint panelPoint) override;
   void SetTopMostZOrder(bool topMost) override;
   void PopupMenu(const std::string& menuName, TPoint screen) override;
+  const TMenuItem* PopupMenuTree(const TMenuItem& root, TPoint screen) override;
+  IModalForms& ModalForms() override { return modalForms_; }
   void ProcessMessages() override;
   void Close() override;
 
+  using Win32Form::SetColor;
+
+ protected:
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool ControlMouseDown(Win32Control& c, TMouseButton b, TShiftState s, TPoint p,
+                        bool dbl) override;
+  bool ControlContextMenu(Win32Control& c, TPoint screen) override;
+  bool ControlDrawItem(Win32Control& c, const DRAWITEMSTRUCT& item) override;
+  bool ControlMessage(Win32Control& c, UINT msg, WPARAM wParam, LPARAM lParam,
+                      LRESULT& result) override;
+  void ControlChange(Win32Control& c) override;
+  TColor BackgroundOf(Win32Control& c) override;
+
  private:
-  struct Button {
-    HWND hwnd = nullptr;
-    const TControlSpec* layout = nullptr;
-    bool hover = false, pressed = false;
-  };
-
-  static LRESULT CALLBACK MainProc(HWND, UINT, WPARAM, LPARAM);
-  static LRESULT CALLBACK PanelProc(HWND, UINT, WPARAM, LPARAM);
-  static LRESULT CALLBACK ButtonProc(HWND, UINT, WPARAM, LPARAM);
-  static LRESULT CALLBACK TabProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-  static Win32MainWindow* FromChild(HWND hwnd);
-
-  LRESULT HandleMain(UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandlePanel(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleButton(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleTab(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-  void PaintPanel(HWND hwnd);
-  void PaintButton(Button& b);
-  void DrawTab(const DRAWITEMSTRUCT& item);
-  void Layout();
-  Button* FindButton(HWND hwnd);
+  bool TabMessage(Win32Control& c, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool HandleShortcut(const MSG& msg);
   // The pointer (screen coordinates in lParam) is in the window's resize band.
   bool InResizeBand(LPARAM lParam);
-  // Runs a handler; an error it raises is shown in the error box, never crossing into
-  // the window procedure.
-  template <typename Fn>
-  void Guard(Fn&& fn);
+  int DesignedHeight(const char* name);
 
-  HINSTANCE instance_;
-  HWND hwnd_ = nullptr, topPanel_ = nullptr, spacer_ = nullptr, tooltip_ = nullptr;
-  std::vector<Button> buttons_;
   Win32TabStrip tabs_;
   Win32Timer timer_;
-  GdiFont formFont_;
-  std::wstring topCaption_;
+  Win32ModalForms modalForms_;
   TColor topColor_ = clActiveCaption;
   TColor color_ = clBtnFace;
   HBRUSH backBrush_ = nullptr;

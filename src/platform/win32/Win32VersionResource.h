@@ -1,7 +1,7 @@
 // The version resource through version.dll.
 #pragma once
 
-#include "settings/VersionResource.h"
+#include "platform/VersionResource.h"
 
 namespace rilo {
 

@@ -201,12 +201,18 @@ void Win32TabStrip::SetOwnerDraw(bool on) {
 
 // ---- Timer ----
 
+void Win32Timer::Attach(Win32Window& owner, std::function<void()> onTimer) {
+  owner_ = &owner;
+  id_ = owner.AddTimer(std::move(onTimer));
+  Apply();
+}
+
 void Win32Timer::Apply() {
-  if (!hwnd_) return;
+  if (!owner_ || !owner_->Hwnd()) return;
   if (enabled_) {
-    ::SetTimer(hwnd_, kId, interval_, nullptr);
+    ::SetTimer(owner_->Hwnd(), id_, interval_, nullptr);
   } else {
-    ::KillTimer(hwnd_, kId);
+    ::KillTimer(owner_->Hwnd(), id_);
   }
 }
 

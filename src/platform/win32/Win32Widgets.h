@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "common/Types.h"
 #include "platform/Widgets.h"
+#include "platform/win32/Win32Window.h"
 
 namespace rilo {
 
@@ -75,18 +77,19 @@ class Win32TabStrip : public ITabStrip {
   int dragThreshold_ = -1;
 };
 
+// A timer of a window, with an id of its own among all the program's timers.
 class Win32Timer : public ITimer {
  public:
-  void SetHwnd(HWND hwnd) { hwnd_ = hwnd; }
+  void Attach(Win32Window& owner, std::function<void()> onTimer);
   std::uint32_t Interval() override { return interval_; }
   void SetInterval(std::uint32_t ms) override;
   bool Enabled() override { return enabled_; }
   void SetEnabled(bool on) override;
-  static constexpr UINT_PTR kId = 1;
 
  private:
   void Apply();
-  HWND hwnd_ = nullptr;
+  Win32Window* owner_ = nullptr;
+  UINT_PTR id_ = 0;
   std::uint32_t interval_ = 1000;
   bool enabled_ = true;
 };

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "common/Types.h"
+#include "platform/FormHost.h"
 #include "platform/Widgets.h"
+#include "ui/MenuTree.h"
 
 namespace rilo {
 
@@ -41,6 +43,10 @@ class IMainWindowView {
   virtual void SetTopMostZOrder(bool topMost) = 0;
   // Shows a popup menu of the form at a screen point; returns when it has closed.
   virtual void PopupMenu(const std::string& menuName, TPoint screen) = 0;
+  // Shows a menu built at run time; the entry the user chose, or nullptr.
+  virtual const TMenuItem* PopupMenuTree(const TMenuItem& root, TPoint screen) = 0;
+  // Shows forms modally over this window.
+  virtual IModalForms& ModalForms() = 0;
   // Lets pending messages run (timer ticks, input, replies).
   virtual void ProcessMessages() = 0;
   // Starts the close of the main window (close query, close handler, application end).

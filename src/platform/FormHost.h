@@ -1,0 +1,71 @@
+// Forms other than the main window: their controls by name, the events they raise, and the
+// host that shows one modally. A dialog's logic is written against these alone, so it runs the
+// same on real windows and on plain objects.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/Types.h"
+#include "ui/FormSpec.h"
+
+namespace rilo {
+
+// The controls of a realised form. Each call names a control of the form's description; a
+// name the form does not have is a programming error and throws std::out_of_range.
+class IFormControls {
+ public:
+  virtual ~IFormControls() = default;
+  // Caption of labels, buttons, check boxes and group boxes; text of edits, memos and combos.
+  virtual std::string Text(const std::string& name) = 0;
+  virtual void SetText(const std::string& name, const std::string& text) = 0;
+  virtual bool Checked(const std::string& name) = 0;
+  virtual void SetChecked(const std::string& name, bool on) = 0;
+  // Selected entry of combos and lists, selected page or tab; -1 for none.
+  virtual int ItemIndex(const std::string& name) = 0;
+  virtual void SetItemIndex(const std::string& name, int index) = 0;
+  virtual std::vector<std::string> Items(const std::string& name) = 0;
+  virtual void SetItems(const std::string& name, const std::vector<std::string>& items) = 0;
+  // Up-down position, kept within its range.
+  virtual int Position(const std::string& name) = 0;
+  virtual void SetPosition(const std::string& name, int position) = 0;
+  virtual bool Enabled(const std::string& name) = 0;
+  virtual void SetEnabled(const std::string& name, bool on) = 0;
+  virtual bool Visible(const std::string& name) = 0;
+  virtual void SetVisible(const std::string& name, bool on) = 0;
+  virtual TColor Color(const std::string& name) = 0;
+  virtual void SetColor(const std::string& name, TColor color) = 0;
+  virtual void SetFocus(const std::string& name) = 0;
+  // Where the control is, relative to its parent's client area.
+  virtual TRect BoundsOf(const std::string& name) = 0;
+};
+
+enum class TControlEventKind { Click, Change, DblClick };
+
+struct TControlEvent {
+  TControlEventKind Kind;
+  std::string Control;
+};
+
+// What a form's own logic does while it is up. Everything is optional.
+class IFormLogic {
+ public:
+  virtual ~IFormLogic() = default;
+  // Once, after the controls exist and before the form is shown.
+  virtual void FormCreate(IFormControls&) {}
+  virtual void FormShow(IFormControls&) {}
+  virtual void ControlEvent(IFormControls&, const TControlEvent&) {}
+  // A modal form is about to close with result; false keeps it open.
+  virtual bool FormCloseQuery(IFormControls&, TModalResult) { return true; }
+};
+
+// Shows forms modally over the main window: created for one use and released after it closes.
+class IModalForms {
+ public:
+  virtual ~IModalForms() = default;
+  // Returns mrOk when a button with that result closed the form, mrCancel for Esc, the close
+  // box or a cancel button. The main window's timer keeps running meanwhile.
+  virtual TModalResult ShowModal(const TFormSpec& form, IFormLogic& logic) = 0;
+};
+
+}  // namespace rilo

@@ -1,0 +1,143 @@
+#include "platform/memory/MemoryForm.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace rilo {
+
+MemoryForm::MemoryForm(const TFormSpec& form, IFormLogic* logic) : spec_(form), logic_(logic) {
+  for (const auto& c : spec_.Controls) {
+    Control& s = controls_[c.Name];
+    s.Spec = &c;
+    s.Text = c.Caption;
+    s.Checked = c.Checked;
+    s.Items = c.Items;
+    s.Position = c.Position;
+    s.Enabled = c.Enabled;
+    s.Visible = c.Visible;
+    s.Color = c.Kind == TControlKind::Panel ? spec_.Color : clBtnFace;
+    if (c.Kind == TControlKind::PageControl || c.Kind == TControlKind::TabControl) {
+      s.ItemIndex = 0;
+    }
+  }
+  for (const auto& c : spec_.Controls) {
+    if (c.Kind == TControlKind::UpDown) SetPosition(c.Name, c.Position);
+  }
+  Resize(spec_.ClientWidth, spec_.ClientHeight);
+}
+
+MemoryForm::Control& MemoryForm::At(const std::string& name) {
+  auto it = controls_.find(name);
+  if (it == controls_.end()) {
+    throw std::out_of_range("form " + spec_.Name + " has no control " + name);
+  }
+  return it->second;
+}
+
+void MemoryForm::Resize(int clientWidth, int clientHeight) {
+  for (const auto& [name, rect] : LayoutForm(spec_, clientWidth, clientHeight)) {
+    controls_[name].Bounds = rect;
+  }
+}
+
+void MemoryForm::Raise(TControlEventKind kind, const std::string& name) {
+  if (logic_) logic_->ControlEvent(*this, {kind, name});
+}
+
+void MemoryForm::Click(const std::string& name) {
+  Control& c = At(name);
+  if (!c.Enabled || !c.Visible) return;
+  if (c.Spec->Kind == TControlKind::CheckBox) c.Checked = !c.Checked;
+  Raise(TControlEventKind::Click, name);
+  if (c.Spec->ModalResult != TModalResult::mrNone &&
+      (!logic_ || logic_->FormCloseQuery(*this, c.Spec->ModalResult))) {
+    result_ = c.Spec->ModalResult;
+  }
+}
+
+void MemoryForm::Type(const std::string& name, const std::string& text) {
+  Control& c = At(name);
+  if (!c.Enabled) return;
+  SetText(name, text);
+}
+
+void MemoryForm::Choose(const std::string& name, int index) {
+  Control& c = At(name);
+  if (!c.Enabled) return;
+  SetItemIndex(name, index);
+  Raise(TControlEventKind::Change, name);
+}
+
+void MemoryForm::SetText(const std::string& name, const std::string& text) {
+  Control& c = At(name);
+  if (c.Text == text) return;
+  c.Text = text;
+  switch (c.Spec->Kind) {
+    case TControlKind::Edit:
+    case TControlKind::Memo:
+    case TControlKind::RichEdit:
+    case TControlKind::ComboBox:
+      Raise(TControlEventKind::Change, name);
+      break;
+    default:
+      break;
+  }
+}
+
+void MemoryForm::SetChecked(const std::string& name, bool on) {
+  Control& c = At(name);
+  if (c.Checked == on) return;
+  c.Checked = on;
+  Raise(TControlEventKind::Click, name);
+}
+
+void MemoryForm::SetItemIndex(const std::string& name, int index) {
+  Control& c = At(name);
+  const TControlKind k = c.Spec->Kind;
+  int count = static_cast<int>(c.Items.size());
+  if (k == TControlKind::PageControl) {
+    count = 0;
+    for (const auto& other : spec_.Controls) {
+      if (other.Parent == name && other.Kind == TControlKind::TabSheet) ++count;
+    }
+  }
+  c.ItemIndex = index >= 0 && index < count ? index : -1;
+  if ((k == TControlKind::ComboBox || k == TControlKind::DropDownList ||
+       k == TControlKind::ColorComboBox) &&
+      c.ItemIndex >= 0) {
+    c.Text = c.Items[static_cast<std::size_t>(c.ItemIndex)];
+  }
+}
+
+void MemoryForm::SetItems(const std::string& name, const std::vector<std::string>& items) {
+  Control& c = At(name);
+  c.Items = items;
+  c.ItemIndex = -1;
+}
+
+void MemoryForm::SetPosition(const std::string& name, int position) {
+  Control& c = At(name);
+  c.Position = std::clamp(position, c.Spec->Min, c.Spec->Max);
+  // The buddy edit shows the number, as UDS_SETBUDDYINT does.
+  if (!c.Spec->Associate.empty() && Has(c.Spec->Associate)) {
+    At(c.Spec->Associate).Text = std::to_string(c.Position);
+  }
+}
+
+void MemoryForm::SetFocus(const std::string& name) {
+  At(name);
+  focused_ = name;
+}
+
+TModalResult MemoryModalForms::ShowModal(const TFormSpec& spec, IFormLogic& logic) {
+  shown.push_back(spec.Name);
+  MemoryForm form(spec, &logic);
+  logic.FormCreate(form);
+  logic.FormShow(form);
+  TModalResult r = script ? script(form) : TModalResult::mrCancel;
+  if (r == TModalResult::mrNone) r = form.Result();
+  if (r == TModalResult::mrNone) r = TModalResult::mrCancel;
+  return r;
+}
+
+}  // namespace rilo

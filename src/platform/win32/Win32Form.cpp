@@ -1,0 +1,862 @@
+#include "platform/win32/Win32Form.h"
+
+#include <commctrl.h>
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/win32/Win32Text.h"
+
+namespace rilo {
+namespace {
+
+constexpr wchar_t kPanelClass[] = L"RiloTabPanel";
+constexpr wchar_t kButtonClass[] = L"RiloTabSpeedButton";
+constexpr UINT kFirstControlId = 1000;
+// A combo box's window includes its drop-down list.
+constexpr int kDropDownHeight = 200;
+
+bool IsCombo(TControlKind k) {
+  return k == TControlKind::ComboBox || k == TControlKind::DropDownList ||
+         k == TControlKind::ColorComboBox;
+}
+
+bool IsTabs(TControlKind k) {
+  return k == TControlKind::PageControl || k == TControlKind::TabControl;
+}
+
+const wchar_t* RichEditClass() {
+  // The newest rich edit the system has; a plain multi-line edit where there is none.
+  static const wchar_t* cls = [] {
+    if (::LoadLibraryW(L"msftedit.dll")) return L"RICHEDIT50W";
+    if (::LoadLibraryW(L"riched20.dll")) return L"RichEdit20W";
+    return L"EDIT";
+  }();
+  return cls;
+}
+
+std::wstring WindowText(HWND h) {
+  const int n = ::GetWindowTextLengthW(h);
+  std::wstring s(static_cast<std::size_t>(n) + 1, L'\0');
+  s.resize(static_cast<std::size_t>(::GetWindowTextW(h, s.data(), n + 1)));
+  return s;
+}
+
+void DrawClosedBook(HDC dc, int x, int y) {
+  // A closed blue book lying flat: cover, spine and the pages' edge.
+  HBRUSH cover = ::CreateSolidBrush(RGB(40, 80, 200));
+  HPEN edge = ::CreatePen(PS_SOLID, 1, RGB(20, 40, 110));
+  HGDIOBJ oldPen = ::SelectObject(dc, edge);
+  HGDIOBJ oldBrush = ::SelectObject(dc, cover);
+  ::Rectangle(dc, x + 2, y + 2, x + 14, y + 14);
+  ::SelectObject(dc, oldBrush);
+  ::DeleteObject(cover);
+  HBRUSH spine = ::CreateSolidBrush(RGB(20, 40, 130));
+  RECT s{x + 2, y + 2, x + 5, y + 14};
+  ::FillRect(dc, &s, spine);
+  ::DeleteObject(spine);
+  RECT pages{x + 13, y + 3, x + 15, y + 14};
+  ::FillRect(dc, &pages, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  ::SelectObject(dc, oldPen);
+  ::DeleteObject(edge);
+}
+
+HBITMAP MenuPicture(TMenuImage image) {
+  if (image == TMenuImage::None) return nullptr;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = 16;
+  bi.bmiHeader.biHeight = -16;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC screen = ::GetDC(nullptr);
+  HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = ::CreateCompatibleDC(screen);
+  ::ReleaseDC(nullptr, screen);
+  if (!bmp || !dc) {
+    if (dc) ::DeleteDC(dc);
+    return bmp;
+  }
+  HGDIOBJ old = ::SelectObject(dc, bmp);
+  RECT all{0, 0, 16, 16};
+  ::FillRect(dc, &all, ::GetSysColorBrush(COLOR_MENU));
+  DrawClosedBook(dc, 0, 0);
+  ::SelectObject(dc, old);
+  ::DeleteDC(dc);
+  return bmp;
+}
+
+}  // namespace
+
+// ---- Controls ----
+
+bool Win32Control::OwnClass() const {
+  switch (spec_.Kind) {
+    case TControlKind::Panel:
+    case TControlKind::GroupBox:
+    case TControlKind::TabSheet:
+    case TControlKind::Splitter:
+    case TControlKind::SpeedButton:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Win32Control::Create(HWND parent, UINT id) {
+  const std::wstring caption = Widen(spec_.Caption);
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (spec_.Visible ? WS_VISIBLE : 0) |
+                (spec_.Enabled ? 0 : WS_DISABLED);
+  const int x = spec_.Left, y = spec_.Top, w = spec_.Width, h = spec_.Height;
+  switch (spec_.Kind) {
+    case TControlKind::Panel:
+    case TControlKind::GroupBox:
+    case TControlKind::TabSheet:
+    case TControlKind::Splitter:
+      return CreateOwn(kPanelClass, CS_DBLCLKS, WS_EX_CONTROLPARENT, caption.c_str(),
+                       style | WS_CLIPCHILDREN, x, y, w, h, parent, id);
+    case TControlKind::SpeedButton:
+      return CreateOwn(kButtonClass, CS_DBLCLKS, 0, caption.c_str(), style, x, y, w, h, parent, id);
+    case TControlKind::Label:
+      return CreateSystem(L"STATIC", 0, caption.c_str(), style | SS_LEFT | SS_NOTIFY, x, y, w, h,
+                          parent, id);
+    case TControlKind::CheckBox:
+      return CreateSystem(L"BUTTON", 0, caption.c_str(), style | WS_TABSTOP | BS_AUTOCHECKBOX, x, y,
+                          w, h, parent, id);
+    case TControlKind::Button:
+      return CreateSystem(L"BUTTON", 0, caption.c_str(),
+                          style | WS_TABSTOP | (spec_.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
+                          x, y, w, h, parent, id);
+    case TControlKind::Edit:
+      return CreateSystem(L"EDIT", WS_EX_CLIENTEDGE, caption.c_str(),
+                          style | WS_TABSTOP | ES_AUTOHSCROLL, x, y, w, h, parent, id);
+    case TControlKind::Memo:
+      return CreateSystem(
+          L"EDIT", WS_EX_CLIENTEDGE, caption.c_str(),
+          style | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, x, y, w,
+          h, parent, id);
+    case TControlKind::RichEdit:
+      return CreateSystem(RichEditClass(), WS_EX_CLIENTEDGE, caption.c_str(),
+                          style | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, x, y, w, h, parent,
+                          id);
+    case TControlKind::UpDown:
+      return CreateSystem(UPDOWN_CLASSW, 0, nullptr,
+                          style | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, x, y, w, h,
+                          parent, id);
+    case TControlKind::ComboBox:
+      return CreateSystem(L"COMBOBOX", 0, caption.c_str(),
+                          style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, x, y, w,
+                          h + kDropDownHeight, parent, id);
+    case TControlKind::DropDownList:
+      return CreateSystem(L"COMBOBOX", 0, nullptr,
+                          style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, x, y, w,
+                          h + kDropDownHeight, parent, id);
+    case TControlKind::ColorComboBox:
+      return CreateSystem(
+          L"COMBOBOX", 0, nullptr,
+          style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
+          x, y, w, h + kDropDownHeight, parent, id);
+    case TControlKind::PageControl:
+      return CreateSystem(WC_TABCONTROLW, WS_EX_CONTROLPARENT, nullptr,
+                          style | WS_TABSTOP | WS_CLIPCHILDREN, x, y, w, h, parent, id);
+    case TControlKind::TabControl:
+      return CreateSystem(WC_TABCONTROLW, 0, nullptr,
+                          style | (spec_.MultiLine ? TCS_MULTILINE : 0) | TCS_BUTTONS |
+                              TCS_FLATBUTTONS | TCS_FOCUSNEVER,
+                          x, y, w, h, parent, id);
+    case TControlKind::ImageList:
+      return false;
+  }
+  return false;
+}
+
+void Win32Control::SetColor(TColor color) {
+  color_ = color;
+  if (brush_) ::DeleteObject(brush_);
+  brush_ = nullptr;
+  if (Hwnd()) ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+}
+
+LRESULT Win32Control::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (form_.ControlMessage(*this, msg, wParam, lParam, result)) return result;
+  if (msg == WM_DESTROY && brush_) {
+    ::DeleteObject(brush_);
+    brush_ = nullptr;
+  }
+  return Win32Window::Handle(msg, wParam, lParam);
+}
+
+bool Win32Control::OnPaint() {
+  if (spec_.Kind == TControlKind::SpeedButton) {
+    PaintSpeedButton();
+    return true;
+  }
+  if (OwnClass()) {
+    PaintPanel();
+    return true;
+  }
+  return false;
+}
+
+bool Win32Control::OnEraseBackground(HDC) { return OwnClass(); }
+
+void Win32Control::PaintPanel() {
+  PAINTSTRUCT ps;
+  HDC dc = ::BeginPaint(Hwnd(), &ps);
+  RECT rc;
+  ::GetClientRect(Hwnd(), &rc);
+  const COLORREF back = ResolveColor(form_.BackgroundOf(*this));
+  HBRUSH brush = ::CreateSolidBrush(back);
+  ::FillRect(dc, &rc, brush);
+  ::DeleteObject(brush);
+  const std::wstring caption = WindowText(Hwnd());
+  HGDIOBJ old = ::SelectObject(dc, form_.FormFont());
+  ::SetBkMode(dc, TRANSPARENT);
+  if (spec_.Kind == TControlKind::GroupBox) {
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(dc, &tm);
+    RECT frame = rc;
+    frame.top += tm.tmHeight / 2;
+    ::DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    if (!caption.empty()) {
+      SIZE size{};
+      ::GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &size);
+      RECT label{8, 0, 8 + size.cx + 4, tm.tmHeight};
+      ::SetBkMode(dc, OPAQUE);
+      ::SetBkColor(dc, back);
+      ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
+      ::DrawTextW(dc, caption.c_str(), -1, &label, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+  } else if (spec_.Kind == TControlKind::Panel && !caption.empty()) {
+    ::SetTextColor(dc, TextColorOn(back));
+    ::DrawTextW(dc, caption.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  }
+  ::SelectObject(dc, old);
+  ::EndPaint(Hwnd(), &ps);
+}
+
+void Win32Control::PaintSpeedButton() {
+  PAINTSTRUCT ps;
+  HDC dc = ::BeginPaint(Hwnd(), &ps);
+  RECT rc;
+  ::GetClientRect(Hwnd(), &rc);
+  const COLORREF back = ResolveColor(form_.BackgroundOf(*this));
+  HBRUSH brush = ::CreateSolidBrush(back);
+  ::FillRect(dc, &rc, brush);
+  ::DeleteObject(brush);
+  if (pressed) {
+    ::DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
+  } else if (hover) {
+    ::DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);
+  }
+  const int shift = pressed ? 1 : 0;
+  const int gx = (rc.right - 16) / 2 + shift, gy = (rc.bottom - 16) / 2 + shift;
+  if (spec_.Glyph == TGlyph::Books) {
+    DrawBooks(dc, gx, gy);
+  } else if (spec_.Glyph == TGlyph::Tools) {
+    DrawTools(dc, gx, gy);
+  } else {
+    const std::wstring text = Widen(form_.CaptionOf(spec_));
+    HGDIOBJ old = ::SelectObject(dc, form_.FormFont());
+    ::SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, TextColorOn(back));
+    RECT tr = rc;
+    ::OffsetRect(&tr, shift, shift);
+    ::DrawTextW(dc, text.c_str(), -1, &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(dc, old);
+  }
+  ::EndPaint(Hwnd(), &ps);
+}
+
+bool Win32Control::OnMouseDown(TMouseButton b, TShiftState s, TPoint p, bool dbl) {
+  if (form_.ControlMouseDown(*this, b, s, p, dbl)) return true;
+  if (spec_.Kind == TControlKind::SpeedButton && b == TMouseButton::mbLeft) {
+    pressed = true;
+    ::SetCapture(Hwnd());
+    ::InvalidateRect(Hwnd(), nullptr, FALSE);
+    return true;
+  }
+  return OwnClass();
+}
+
+bool Win32Control::OnMouseUp(TMouseButton b, TShiftState, TPoint p) {
+  if (spec_.Kind != TControlKind::SpeedButton || b != TMouseButton::mbLeft) return false;
+  const bool wasPressed = pressed;
+  pressed = false;
+  ::ReleaseCapture();
+  ::InvalidateRect(Hwnd(), nullptr, FALSE);
+  RECT rc;
+  ::GetClientRect(Hwnd(), &rc);
+  const POINT pt{p.X, p.Y};
+  if (wasPressed && ::PtInRect(&rc, pt)) form_.ControlClick(*this);
+  return true;
+}
+
+bool Win32Control::OnMouseMove(TShiftState, TPoint) {
+  if (spec_.Kind != TControlKind::SpeedButton) return false;
+  if (!hover) {
+    hover = true;
+    TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, Hwnd(), 0};
+    ::TrackMouseEvent(&tme);
+    ::InvalidateRect(Hwnd(), nullptr, FALSE);
+  }
+  return true;
+}
+
+bool Win32Control::OnMouseLeave() {
+  if (spec_.Kind != TControlKind::SpeedButton) return false;
+  hover = false;
+  ::InvalidateRect(Hwnd(), nullptr, FALSE);
+  return true;
+}
+
+bool Win32Control::OnContextMenu(TPoint screen, bool) {
+  return form_.ControlContextMenu(*this, screen);
+}
+
+bool Win32Control::OnCommand(WORD code) {
+  switch (spec_.Kind) {
+    case TControlKind::Button:
+    case TControlKind::CheckBox:
+      if (code != BN_CLICKED) return false;
+      form_.ControlClick(*this);
+      return true;
+    case TControlKind::Edit:
+    case TControlKind::Memo:
+    case TControlKind::RichEdit:
+      if (code != EN_CHANGE) return false;
+      form_.ControlChange(*this);
+      return true;
+    case TControlKind::ComboBox:
+    case TControlKind::DropDownList:
+    case TControlKind::ColorComboBox:
+      if (code != CBN_SELCHANGE && code != CBN_EDITCHANGE) return false;
+      form_.ControlChange(*this);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Win32Control::OnNotify(NMHDR* nm, LRESULT& result) {
+  if (IsTabs(spec_.Kind) && nm->code == TCN_SELCHANGE) {
+    form_.ControlChange(*this);
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+bool Win32Control::OnDrawItem(const DRAWITEMSTRUCT& item) {
+  if (form_.ControlDrawItem(*this, item)) return true;
+  if (spec_.Kind != TControlKind::ColorComboBox || item.itemID == static_cast<UINT>(-1)) {
+    return false;
+  }
+  // A swatch of the entry's colour and its name.
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  const auto color = static_cast<TColor>(::SendMessageW(Hwnd(), CB_GETITEMDATA, item.itemID, 0));
+  RECT swatch{item.rcItem.left + 2, item.rcItem.top + 2, item.rcItem.left + 22,
+              item.rcItem.bottom - 2};
+  HBRUSH brush = ::CreateSolidBrush(ResolveColor(color));
+  ::FillRect(item.hDC, &swatch, brush);
+  ::DeleteObject(brush);
+  ::FrameRect(item.hDC, &swatch, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+  const int n = static_cast<int>(::SendMessageW(Hwnd(), CB_GETLBTEXTLEN, item.itemID, 0));
+  std::wstring text(static_cast<std::size_t>(std::max(0, n)) + 1, L'\0');
+  ::SendMessageW(Hwnd(), CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(std::max(0, n)));
+  RECT tr = item.rcItem;
+  tr.left = swatch.right + 4;
+  ::SetBkMode(item.hDC, TRANSPARENT);
+  ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  ::DrawTextW(item.hDC, text.c_str(), -1, &tr, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  return true;
+}
+
+bool Win32Control::OnCtlColor(HDC dc, HBRUSH& brush) {
+  // Labels and check boxes show the colour of what they sit on.
+  if (spec_.Kind != TControlKind::Label && spec_.Kind != TControlKind::CheckBox) return false;
+  Win32Window* parent = ObjectOf(::GetParent(Hwnd()));
+  auto* owner = dynamic_cast<Win32Control*>(parent);
+  const TColor back = owner ? form_.BackgroundOf(*owner) : form_.Spec().Color;
+  if (!brush_) brush_ = ::CreateSolidBrush(ResolveColor(back));
+  ::SetBkColor(dc, ResolveColor(back));
+  brush = brush_;
+  return true;
+}
+
+// ---- Form ----
+
+Win32Form::Win32Form() = default;
+
+Win32Form::~Win32Form() {
+  if (tooltip_) ::DestroyWindow(tooltip_);
+  Destroy();
+}
+
+bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* className, DWORD style,
+                       DWORD exStyle) {
+  spec_ = spec;
+  TFontDesc formFont;
+  formFont.Name = spec_.FontName;
+  formFont.Size = spec_.FontSize;
+  font_.Reset(CreateFontFor(formFont, spec_.FontHeight));
+
+  RECT frame{0, 0, spec_.ClientWidth, spec_.ClientHeight};
+  ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+  int x = 0, y = 0;
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  if (spec_.Position != TPosition::poDesigned) {
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    if (spec_.Position == TPosition::poOwnerFormCenter && owner) ::GetWindowRect(owner, &area);
+    x = area.left + ((area.right - area.left) - w) / 2;
+    y = area.top + ((area.bottom - area.top) - h) / 2;
+  }
+  const std::wstring caption = Widen(spec_.Caption);
+  if (!CreateOwn(className, CS_DBLCLKS, exStyle, caption.c_str(), style, x, y, w, h, owner)) {
+    return false;
+  }
+
+  // Unowned: under Wine a window that owns a top-most popup cannot itself become top-most.
+  tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                               nullptr, ::GetModuleHandleW(nullptr), nullptr);
+
+  UINT nextId = kFirstControlId;
+  for (const auto& c : spec_.Controls) {
+    if (c.Kind == TControlKind::ImageList) continue;
+    HWND parent = Hwnd();
+    if (!c.Parent.empty()) {
+      Win32Control* p = Control(c.Parent);
+      if (!p) throw std::logic_error("form " + spec_.Name + ": no parent " + c.Parent);
+      parent = p->Hwnd();
+    }
+    const UINT id = c.ModalResult == TModalResult::mrOk       ? IDOK
+                    : c.ModalResult == TModalResult::mrCancel ? IDCANCEL
+                                                              : nextId++;
+    auto control = std::make_unique<Win32Control>(*this, c);
+    if (!control->Create(parent, id)) return false;
+    HWND h = control->Hwnd();
+    ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
+    control->SetColor(c.Kind == TControlKind::Panel ? spec_.Color : clBtnFace);
+    if (c.Kind == TControlKind::TabSheet) {
+      if (Win32Control* pages = Control(c.Parent)) {
+        TCITEMW item{};
+        item.mask = TCIF_TEXT;
+        std::wstring text = Widen(c.Caption);
+        item.pszText = text.data();
+        const int index = TabCtrl_GetItemCount(pages->Hwnd());
+        TabCtrl_InsertItem(pages->Hwnd(), index, &item);
+        if (index > 0) ::ShowWindow(h, SW_HIDE);
+      }
+    }
+    if (IsCombo(c.Kind)) {
+      for (const auto& text : c.Items) {
+        ::SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
+      }
+    }
+    if (c.Kind == TControlKind::CheckBox && c.Checked) {
+      ::SendMessageW(h, BM_SETCHECK, BST_CHECKED, 0);
+    }
+    if (!c.Hint.empty() || !c.Action.empty()) {
+      TTTOOLINFOW ti{};
+      ti.cbSize = sizeof ti;
+      ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+      ti.hwnd = Hwnd();
+      ti.uId = reinterpret_cast<UINT_PTR>(h);
+      ti.lpszText = LPSTR_TEXTCALLBACKW;
+      ::SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    }
+    controls_.push_back(std::move(control));
+  }
+  // Up-downs join their edits once both exist.
+  for (auto& c : controls_) {
+    if (c->Spec().Kind != TControlKind::UpDown) continue;
+    if (Win32Control* buddy = Control(c->Spec().Associate)) {
+      ::SendMessageW(c->Hwnd(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy->Hwnd()), 0);
+    }
+    ::SendMessageW(c->Hwnd(), UDM_SETRANGE32, c->Spec().Min, c->Spec().Max);
+    ::SendMessageW(c->Hwnd(), UDM_SETPOS32, 0, c->Spec().Position);
+  }
+  Layout();
+  return true;
+}
+
+Win32Control* Win32Form::Control(const std::string& name) {
+  for (auto& c : controls_) {
+    if (c->Spec().Name == name) return c.get();
+  }
+  return nullptr;
+}
+
+Win32Control& Win32Form::Need(const std::string& name) {
+  if (Win32Control* c = Control(name)) return *c;
+  throw std::out_of_range("form " + spec_.Name + " has no control " + name);
+}
+
+TLayoutMetrics Win32Form::Metrics() {
+  TLayoutMetrics m;
+  // The pages' area as the system's tab control draws it, for the first page control.
+  for (auto& c : controls_) {
+    if (c->Spec().Kind != TControlKind::PageControl || !c->Hwnd()) continue;
+    RECT r{0, 0, 400, 300};
+    TabCtrl_AdjustRect(c->Hwnd(), FALSE, &r);
+    m.PageInsetLeft = r.left;
+    m.PageInsetTop = r.top;
+    m.PageInsetRight = 400 - r.right;
+    m.PageInsetBottom = 300 - r.bottom;
+    break;
+  }
+  return m;
+}
+
+void Win32Form::Layout() {
+  if (!Hwnd()) return;
+  RECT rc;
+  ::GetClientRect(Hwnd(), &rc);
+  const TLayoutResult rects = LayoutForm(spec_, rc.right, rc.bottom, Metrics());
+  for (auto& c : controls_) {
+    auto it = rects.find(c->Spec().Name);
+    if (it == rects.end() || !c->Hwnd()) continue;
+    const TRect& r = it->second;
+    const int extra = IsCombo(c->Spec().Kind) ? kDropDownHeight : 0;
+    RECT now;
+    ::GetWindowRect(c->Hwnd(), &now);
+    ::MapWindowPoints(nullptr, ::GetParent(c->Hwnd()), reinterpret_cast<POINT*>(&now), 2);
+    // A combo box reports its closed height, whatever height it was given.
+    if (now.left == r.Left && now.top == r.Top && now.right - now.left == r.Width() &&
+        (extra > 0 || now.bottom - now.top == r.Height())) {
+      continue;
+    }
+    ::MoveWindow(c->Hwnd(), r.Left, r.Top, r.Width(), r.Height() + extra, TRUE);
+  }
+}
+
+void Win32Form::SetAlign(const std::string& name, TAlign align) {
+  for (auto& c : spec_.Controls) {
+    if (c.Name == name) c.Align = align;
+  }
+  Layout();
+}
+
+std::string Win32Form::CaptionOf(const TControlSpec& c) {
+  if (actions_ && !c.Action.empty()) {
+    if (TAction* a = actions_->Find(c.Action)) return a->Caption;
+  }
+  return c.Caption;
+}
+
+std::string Win32Form::HintOf(const TControlSpec& c) {
+  if (actions_ && !c.Action.empty()) {
+    if (TAction* a = actions_->Find(c.Action)) return a->Hint;
+  }
+  return c.Hint;
+}
+
+TColor Win32Form::BackgroundOf(Win32Control& c) { return c.Color(); }
+
+void Win32Form::ControlClick(Win32Control& c) {
+  const TControlSpec& s = c.Spec();
+  if (actions_ && !s.Action.empty()) {
+    if (TAction* a = actions_->Find(s.Action)) {
+      TActionList::Update(*a);
+      TActionList::Execute(*a);
+    }
+  }
+  if (logic_) logic_->ControlEvent(*this, {TControlEventKind::Click, s.Name});
+  if (s.ModalResult != TModalResult::mrNone && modal_) {
+    if (!logic_ || logic_->FormCloseQuery(*this, s.ModalResult)) modalResult_ = s.ModalResult;
+  }
+}
+
+void Win32Form::ControlChange(Win32Control& c) {
+  if (c.Spec().Kind == TControlKind::PageControl) ShowPage(c);
+  if (logic_) logic_->ControlEvent(*this, {TControlEventKind::Change, c.Spec().Name});
+}
+
+bool Win32Form::ControlContextMenu(Win32Control& c, TPoint screen) {
+  if (c.Spec().PopupMenu.empty()) return false;
+  ShowActionMenu(c.Spec().PopupMenu, screen);
+  return true;
+}
+
+void Win32Form::ShowPage(Win32Control& pageControl) {
+  const int selected = TabCtrl_GetCurSel(pageControl.Hwnd());
+  int index = 0;
+  for (auto& c : controls_) {
+    if (c->Spec().Kind != TControlKind::TabSheet || c->Spec().Parent != pageControl.Spec().Name) {
+      continue;
+    }
+    ::ShowWindow(c->Hwnd(), index == selected ? SW_SHOW : SW_HIDE);
+    ++index;
+  }
+}
+
+void Win32Form::ShowActionMenu(const std::string& menuName, TPoint screen) {
+  const TMenuSpec* menuSpec = spec_.FindMenu(menuName);
+  if (!menuSpec || !actions_) return;
+  HMENU menu = ::CreatePopupMenu();
+  std::vector<TAction*> commands;
+  for (const auto& item : menuSpec->Items) {
+    if (item.Action.empty()) {
+      ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    TAction* a = actions_->Find(item.Action);
+    if (!a) continue;
+    Guard([&] { TActionList::Update(*a); });
+    commands.push_back(a);
+    const std::wstring caption = Widen(item.Caption.empty() ? a->Caption : item.Caption);
+    UINT flags = MF_STRING;
+    if (a->Checked) flags |= MF_CHECKED;
+    if (!a->Enabled) flags |= MF_GRAYED;
+    ::AppendMenuW(menu, flags, commands.size(), caption.c_str());
+  }
+  // Our window must be in front for the menu to close when the user clicks elsewhere.
+  ::SetForegroundWindow(Hwnd());
+  const UINT chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0,
+                                       Hwnd(), nullptr);
+  ::DestroyMenu(menu);
+  if (chosen > 0 && chosen <= commands.size()) {
+    Guard([&] { TActionList::Execute(*commands[chosen - 1]); });
+  }
+}
+
+const TMenuItem* Win32Form::ShowMenuTree(const TMenuItem& root, TPoint screen) {
+  std::vector<const TMenuItem*> commands;
+  std::vector<HBITMAP> pictures;
+  struct Builder {
+    std::vector<const TMenuItem*>& commands;
+    std::vector<HBITMAP>& pictures;
+    HMENU Build(const TMenuItem& parent) {
+      HMENU menu = ::CreatePopupMenu();
+      for (const auto& item : parent.Items) {
+        if (item.Separator) {
+          ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+          continue;
+        }
+        std::wstring text = Widen(item.Caption);
+        MENUITEMINFOW mi{};
+        mi.cbSize = sizeof mi;
+        mi.fMask = MIIM_STRING | MIIM_STATE | MIIM_ID;
+        mi.dwTypeData = text.data();
+        mi.fState = (item.Enabled ? 0 : MFS_GRAYED) | (item.Checked ? MFS_CHECKED : 0);
+        if (!item.Items.empty()) {
+          mi.fMask |= MIIM_SUBMENU;
+          mi.hSubMenu = Build(item);
+        } else {
+          commands.push_back(&item);
+          mi.wID = static_cast<UINT>(commands.size());
+        }
+        if (HBITMAP picture = MenuPicture(item.Image)) {
+          pictures.push_back(picture);
+          mi.fMask |= MIIM_BITMAP;
+          mi.hbmpItem = picture;
+        }
+        ::InsertMenuItemW(menu, ::GetMenuItemCount(menu), TRUE, &mi);
+      }
+      return menu;
+    }
+  } builder{commands, pictures};
+  HMENU menu = builder.Build(root);
+  ::SetForegroundWindow(Hwnd());
+  const UINT chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0,
+                                       Hwnd(), nullptr);
+  ::DestroyMenu(menu);
+  for (HBITMAP b : pictures) ::DeleteObject(b);
+  return chosen > 0 && chosen <= commands.size() ? commands[chosen - 1] : nullptr;
+}
+
+TModalResult Win32Form::ShowModal() {
+  HWND owner = ::GetWindow(Hwnd(), GW_OWNER);
+  modal_ = true;
+  modalResult_ = TModalResult::mrNone;
+  if (owner) ::EnableWindow(owner, FALSE);
+  ::ShowWindow(Hwnd(), SW_SHOW);
+  ::SetForegroundWindow(Hwnd());
+  MSG msg;
+  while (modalResult_ == TModalResult::mrNone && Hwnd()) {
+    const BOOL got = ::GetMessageW(&msg, nullptr, 0, 0);
+    if (got <= 0) {
+      // The application is ending: leave the request for the outer loop.
+      if (got == 0) ::PostQuitMessage(static_cast<int>(msg.wParam));
+      modalResult_ = TModalResult::mrCancel;
+      break;
+    }
+    if (::IsDialogMessageW(Hwnd(), &msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageW(&msg);
+  }
+  if (owner) ::EnableWindow(owner, TRUE);
+  if (Hwnd()) ::ShowWindow(Hwnd(), SW_HIDE);
+  if (owner) ::SetForegroundWindow(owner);
+  modal_ = false;
+  return modalResult_ == TModalResult::mrNone ? TModalResult::mrCancel : modalResult_;
+}
+
+LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_SIZE:
+      Layout();
+      break;
+    case WM_COMMAND:
+      // Enter and Esc through the dialog manager, when no such button exists.
+      if (lParam == 0 && LOWORD(wParam) == IDCANCEL && modal_) {
+        if (!logic_ || logic_->FormCloseQuery(*this, TModalResult::mrCancel)) {
+          modalResult_ = TModalResult::mrCancel;
+        }
+        return 0;
+      }
+      break;
+    case WM_CLOSE:
+      if (modal_) {
+        if (!logic_ || logic_->FormCloseQuery(*this, TModalResult::mrCancel)) {
+          modalResult_ = TModalResult::mrCancel;
+        }
+        return 0;
+      }
+      break;
+    case WM_NOTIFY: {
+      auto* nm = reinterpret_cast<NMHDR*>(lParam);
+      if (nm->code == TTN_GETDISPINFOW && nm->hwndFrom == tooltip_) {
+        auto* info = reinterpret_cast<NMTTDISPINFOW*>(lParam);
+        static std::wstring text;  // must outlive this call
+        text.clear();
+        if (auto* c = dynamic_cast<Win32Control*>(ObjectOf(reinterpret_cast<HWND>(nm->idFrom)))) {
+          text = Widen(HintOf(c->Spec()));
+        }
+        info->lpszText = text.data();
+        return 0;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  return Win32Window::Handle(msg, wParam, lParam);
+}
+
+// ---- IFormControls ----
+
+std::string Win32Form::Text(const std::string& name) {
+  return Narrow(WindowText(Need(name).Hwnd()));
+}
+
+void Win32Form::SetText(const std::string& name, const std::string& text) {
+  Win32Control& c = Need(name);
+  ::SetWindowTextW(c.Hwnd(), Widen(text).c_str());
+  if (c.Spec().Kind == TControlKind::Panel || c.Spec().Kind == TControlKind::GroupBox) {
+    ::InvalidateRect(c.Hwnd(), nullptr, FALSE);
+  }
+}
+
+bool Win32Form::Checked(const std::string& name) {
+  return ::SendMessageW(Need(name).Hwnd(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void Win32Form::SetChecked(const std::string& name, bool on) {
+  Win32Control& c = Need(name);
+  if (Checked(name) == on) return;
+  ::SendMessageW(c.Hwnd(), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+  // As a click would: the form hears of it.
+  if (logic_) logic_->ControlEvent(*this, {TControlEventKind::Click, name});
+}
+
+int Win32Form::ItemIndex(const std::string& name) {
+  Win32Control& c = Need(name);
+  if (IsTabs(c.Spec().Kind)) return TabCtrl_GetCurSel(c.Hwnd());
+  return static_cast<int>(::SendMessageW(c.Hwnd(), CB_GETCURSEL, 0, 0));
+}
+
+void Win32Form::SetItemIndex(const std::string& name, int index) {
+  Win32Control& c = Need(name);
+  if (IsTabs(c.Spec().Kind)) {
+    TabCtrl_SetCurSel(c.Hwnd(), index);
+    if (c.Spec().Kind == TControlKind::PageControl) ShowPage(c);
+    return;
+  }
+  ::SendMessageW(c.Hwnd(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+std::vector<std::string> Win32Form::Items(const std::string& name) {
+  Win32Control& c = Need(name);
+  std::vector<std::string> out;
+  const int n = static_cast<int>(::SendMessageW(c.Hwnd(), CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < n; ++i) {
+    const int len = static_cast<int>(::SendMessageW(c.Hwnd(), CB_GETLBTEXTLEN, i, 0));
+    std::wstring text(static_cast<std::size_t>(std::max(0, len)) + 1, L'\0');
+    ::SendMessageW(c.Hwnd(), CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(std::max(0, len)));
+    out.push_back(Narrow(text));
+  }
+  return out;
+}
+
+void Win32Form::SetItems(const std::string& name, const std::vector<std::string>& items) {
+  Win32Control& c = Need(name);
+  ::SendMessageW(c.Hwnd(), CB_RESETCONTENT, 0, 0);
+  for (const auto& text : items) {
+    ::SendMessageW(c.Hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
+  }
+}
+
+int Win32Form::Position(const std::string& name) {
+  return static_cast<int>(::SendMessageW(Need(name).Hwnd(), UDM_GETPOS32, 0, 0));
+}
+
+void Win32Form::SetPosition(const std::string& name, int position) {
+  Win32Control& c = Need(name);
+  position = std::clamp(position, c.Spec().Min, c.Spec().Max);
+  ::SendMessageW(c.Hwnd(), UDM_SETPOS32, 0, position);
+}
+
+bool Win32Form::Enabled(const std::string& name) { return ::IsWindowEnabled(Need(name).Hwnd()); }
+
+void Win32Form::SetEnabled(const std::string& name, bool on) {
+  ::EnableWindow(Need(name).Hwnd(), on ? TRUE : FALSE);
+}
+
+bool Win32Form::Visible(const std::string& name) {
+  return (::GetWindowLongW(Need(name).Hwnd(), GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+void Win32Form::SetVisible(const std::string& name, bool on) {
+  ::ShowWindow(Need(name).Hwnd(), on ? SW_SHOWNA : SW_HIDE);
+}
+
+TColor Win32Form::Color(const std::string& name) { return Need(name).Color(); }
+
+void Win32Form::SetColor(const std::string& name, TColor color) { Need(name).SetColor(color); }
+
+void Win32Form::SetFocus(const std::string& name) { ::SetFocus(Need(name).Hwnd()); }
+
+TRect Win32Form::BoundsOf(const std::string& name) {
+  HWND h = Need(name).Hwnd();
+  RECT r;
+  ::GetWindowRect(h, &r);
+  ::MapWindowPoints(nullptr, ::GetParent(h), reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right, r.bottom};
+}
+
+// ---- Modal forms ----
+
+TModalResult Win32ModalForms::ShowModal(const TFormSpec& spec, IFormLogic& logic) {
+  Win32Form form;
+  if (!form.Create(spec, owner_, L"RiloTabDialog",
+                   WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
+                   WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT)) {
+    return TModalResult::mrCancel;
+  }
+  form.SetLogic(&logic);
+  logic.FormCreate(form);
+  logic.FormShow(form);
+  return form.ShowModal();
+}
+
+}  // namespace rilo

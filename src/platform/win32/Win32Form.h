@@ -1,0 +1,160 @@
+// Any form of the program realised from its description: the top-level window, one object per
+// control with its parent found by name, layout by the shared layout function, actions,
+// declared and runtime menus, and the controls' state by name for the form's logic.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/FormHost.h"
+#include "platform/win32/Win32Widgets.h"
+#include "platform/win32/Win32Window.h"
+#include "ui/FormSpec.h"
+#include "ui/Layout.h"
+#include "ui/MenuTree.h"
+
+namespace rilo {
+
+class Win32Form;
+
+// One control of a form.
+class Win32Control : public Win32Window {
+ public:
+  Win32Control(Win32Form& form, const TControlSpec& spec) : form_(form), spec_(spec) {}
+  const TControlSpec& Spec() const { return spec_; }
+  Win32Form& Form() { return form_; }
+  bool Create(HWND parent, UINT id);
+  TColor Color() const { return color_; }
+  void SetColor(TColor color);
+  // The control's own procedure, for forms that handle one of its messages first.
+  LRESULT CallDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return Default(msg, wParam, lParam);
+  }
+  // Check box and speed-button state kept for painting.
+  bool hover = false, pressed = false;
+
+ protected:
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  bool OnPaint() override;
+  bool OnEraseBackground(HDC dc) override;
+  bool OnMouseDown(TMouseButton b, TShiftState s, TPoint p, bool dbl) override;
+  bool OnMouseUp(TMouseButton b, TShiftState s, TPoint p) override;
+  bool OnMouseMove(TShiftState s, TPoint p) override;
+  bool OnMouseLeave() override;
+  bool OnContextMenu(TPoint screen, bool fromKeyboard) override;
+  bool OnCommand(WORD code) override;
+  bool OnNotify(NMHDR* nm, LRESULT& result) override;
+  bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
+  bool OnCtlColor(HDC dc, HBRUSH& brush) override;
+
+ private:
+  bool OwnClass() const;
+  void PaintPanel();
+  void PaintSpeedButton();
+
+  Win32Form& form_;
+  const TControlSpec& spec_;
+  TColor color_ = clBtnFace;
+  HBRUSH brush_ = nullptr;
+};
+
+class Win32Form : public Win32Window, public IFormControls {
+ public:
+  Win32Form();
+  ~Win32Form() override;
+
+  // Creates the window and every control, hidden. owner: the window it belongs to (nullptr for
+  // the main window); className: the top-level window's class.
+  bool Create(const TFormSpec& spec, HWND owner, const wchar_t* className, DWORD style,
+              DWORD exStyle);
+  const TFormSpec& Spec() const { return spec_; }
+  void SetActions(TActionList* actions) { actions_ = actions; }
+  void SetLogic(IFormLogic* logic) { logic_ = logic; }
+  Win32Control* Control(const std::string& name);
+  HFONT FormFont() const { return font_.Get(); }
+  // Moves every control where the layout function puts it for the current client size.
+  void Layout();
+  // Changes a control's alignment at run time.
+  void SetAlign(const std::string& name, TAlign align);
+
+  // Shows a declared menu of actions at a screen point; returns when it has closed, after the
+  // chosen action ran.
+  void ShowActionMenu(const std::string& menuName, TPoint screen);
+  // Shows a runtime menu tree; the chosen entry, or nullptr.
+  const TMenuItem* ShowMenuTree(const TMenuItem& root, TPoint screen);
+
+  // Runs the form modally over its owner until a result is set; the owner is disabled
+  // meanwhile and its timers keep running.
+  TModalResult ShowModal();
+  void SetModalResult(TModalResult r) { modalResult_ = r; }
+
+  // Events of the controls. The defaults run the control's action, close a modal form by a
+  // button's result, show the control's menu, and tell the form's logic.
+  virtual void ControlClick(Win32Control& c);
+  virtual void ControlChange(Win32Control& c);
+  virtual bool ControlMouseDown(Win32Control&, TMouseButton, TShiftState, TPoint, bool) {
+    return false;
+  }
+  virtual bool ControlContextMenu(Win32Control& c, TPoint screen);
+  virtual bool ControlDrawItem(Win32Control&, const DRAWITEMSTRUCT&) { return false; }
+  // A control's message before the control handles it; true when the form handled it.
+  virtual bool ControlMessage(Win32Control&, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+  // The colour a control of this kind paints behind itself.
+  virtual TColor BackgroundOf(Win32Control& c);
+  // Text shown on a speed button without a picture.
+  std::string CaptionOf(const TControlSpec& c);
+  std::string HintOf(const TControlSpec& c);
+
+  // IFormControls
+  std::string Text(const std::string& name) override;
+  void SetText(const std::string& name, const std::string& text) override;
+  bool Checked(const std::string& name) override;
+  void SetChecked(const std::string& name, bool on) override;
+  int ItemIndex(const std::string& name) override;
+  void SetItemIndex(const std::string& name, int index) override;
+  std::vector<std::string> Items(const std::string& name) override;
+  void SetItems(const std::string& name, const std::vector<std::string>& items) override;
+  int Position(const std::string& name) override;
+  void SetPosition(const std::string& name, int position) override;
+  bool Enabled(const std::string& name) override;
+  void SetEnabled(const std::string& name, bool on) override;
+  bool Visible(const std::string& name) override;
+  void SetVisible(const std::string& name, bool on) override;
+  TColor Color(const std::string& name) override;
+  void SetColor(const std::string& name, TColor color) override;
+  void SetFocus(const std::string& name) override;
+  TRect BoundsOf(const std::string& name) override;
+
+ protected:
+  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  TActionList* Actions() { return actions_; }
+
+ private:
+  Win32Control& Need(const std::string& name);
+  void ShowPage(Win32Control& pageControl);
+  TLayoutMetrics Metrics();
+
+  TFormSpec spec_;
+  std::vector<std::unique_ptr<Win32Control>> controls_;
+  GdiFont font_;
+  HWND tooltip_ = nullptr;
+  TActionList* actions_ = nullptr;
+  IFormLogic* logic_ = nullptr;
+  TModalResult modalResult_ = TModalResult::mrNone;
+  bool modal_ = false;
+};
+
+// Modal forms over one owner window, each created for one showing and released after it.
+class Win32ModalForms : public IModalForms {
+ public:
+  void SetOwner(HWND owner) { owner_ = owner; }
+  TModalResult ShowModal(const TFormSpec& form, IFormLogic& logic) override;
+
+ private:
+  HWND owner_ = nullptr;
+};
+
+}  // namespace rilo

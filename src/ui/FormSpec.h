@@ -1,0 +1,247 @@
+// Forms as data: controls, actions and menus of any window of the program, in one description
+// that the Win32 back end realises as real windows and the in-memory back end as plain objects.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/Types.h"
+
+namespace rilo {
+
+enum class TControlKind {
+  Panel,
+  SpeedButton,
+  TabControl,
+  Label,
+  CheckBox,
+  Edit,
+  UpDown,
+  ComboBox,      // editable text with a drop-down list
+  DropDownList,  // choice from the list only
+  ColorComboBox,
+  GroupBox,
+  PageControl,
+  TabSheet,  // a page of the PageControl that is its parent
+  Memo,
+  RichEdit,
+  Button,  // push button; ModalResult closes a modal form
+  Splitter,
+  ImageList,  // no window
+};
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAnchor : std::uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+inline constexpr std::uint8_t kAnchorsDefault = akLeft | akTop;
+
+// Pictures the program draws itself.
+enum class TGlyph { None, Books, Tools };
+
+enum class TModalResult { mrNone, mrOk, mrCancel };
+
+// One control, at 96 dots per inch, relative to its parent's client area. Built with the
+// factory of its kind and the setters below, so a row says only what differs.
+struct TControlSpec {
+  std::string Name;
+  TControlKind Kind = TControlKind::Panel;
+  std::string Parent;  // empty: the form itself
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  TAlign Align = TAlign::alNone;
+  std::uint8_t Anchors = kAnchorsDefault;
+  int MinWidth = 0, MinHeight = 0;
+  std::string Caption;
+  std::string Hint;
+  std::string Action;     // executed on click; its caption and hint are shown
+  std::string PopupMenu;  // shown on a right click
+  TGlyph Glyph = TGlyph::None;
+  bool Visible = true;
+  bool Enabled = true;
+  bool Checked = false;
+  int Tag = 0;
+  TModalResult ModalResult = TModalResult::mrNone;
+  bool Default = false;   // the button Enter presses
+  bool Cancel = false;    // the button Esc presses
+  std::string Associate;  // an up-down's buddy edit
+  int Min = 0, Max = 100, Position = 0;
+  std::vector<std::string> Items;  // list entries of combo boxes
+  bool MultiLine = false;          // tab controls
+
+  TControlSpec& In(std::string parent) {
+    Parent = std::move(parent);
+    return *this;
+  }
+  TControlSpec& At(int left, int top, int width, int height) {
+    Left = left, Top = top, Width = width, Height = height;
+    return *this;
+  }
+  TControlSpec& Aligned(TAlign a) {
+    Align = a;
+    return *this;
+  }
+  TControlSpec& Anchored(std::uint8_t a) {
+    Anchors = a;
+    return *this;
+  }
+  TControlSpec& AtLeast(int w, int h) {
+    MinWidth = w, MinHeight = h;
+    return *this;
+  }
+  TControlSpec& Text(std::string caption) {
+    Caption = std::move(caption);
+    return *this;
+  }
+  TControlSpec& WithHint(std::string hint) {
+    Hint = std::move(hint);
+    return *this;
+  }
+  TControlSpec& Runs(std::string action) {
+    Action = std::move(action);
+    return *this;
+  }
+  TControlSpec& Popup(std::string menu) {
+    PopupMenu = std::move(menu);
+    return *this;
+  }
+  TControlSpec& Picture(TGlyph g) {
+    Glyph = g;
+    return *this;
+  }
+  TControlSpec& Hidden() {
+    Visible = false;
+    return *this;
+  }
+  TControlSpec& Range(int min, int max, int position) {
+    Min = min, Max = max, Position = position;
+    return *this;
+  }
+  TControlSpec& Buddy(std::string edit) {
+    Associate = std::move(edit);
+    return *this;
+  }
+  TControlSpec& List(std::vector<std::string> items) {
+    Items = std::move(items);
+    return *this;
+  }
+  TControlSpec& Tagged(int tag) {
+    Tag = tag;
+    return *this;
+  }
+};
+
+TControlSpec Panel(std::string name);
+TControlSpec SpeedButton(std::string name);
+TControlSpec TabControl(std::string name);
+TControlSpec Label(std::string name, std::string caption);
+TControlSpec CheckBox(std::string name, std::string caption);
+TControlSpec Edit(std::string name);
+TControlSpec UpDown(std::string name);
+TControlSpec ComboBox(std::string name);
+TControlSpec DropDownList(std::string name);
+TControlSpec ColorComboBox(std::string name);
+TControlSpec GroupBox(std::string name, std::string caption);
+TControlSpec PageControl(std::string name);
+TControlSpec TabSheet(std::string name, std::string caption);
+TControlSpec Memo(std::string name);
+TControlSpec RichEdit(std::string name);
+TControlSpec OkButton(std::string name, std::string caption = "OK");
+TControlSpec CancelButton(std::string name, std::string caption = "キャンセル");
+TControlSpec Button(std::string name, std::string caption);
+TControlSpec Splitter(std::string name);
+TControlSpec ImageList(std::string name);
+
+// Whether a kind holds other controls.
+bool IsContainer(TControlKind kind);
+
+// An action: what buttons, shortcuts and menu entries execute.
+struct TAction {
+  std::string Name;
+  std::string Caption;
+  std::string Hint;
+  std::uint16_t ShortCut = 0;  // Ctrl = 0x4000, Shift = 0x2000, Alt = 0x8000 + virtual key
+  int Tag = 0;
+  bool AutoCheck = false;
+  bool Checked = false;
+  bool Enabled = true;
+  std::function<void(TAction&)> OnExecute;
+  std::function<void(TAction&)> OnUpdate;
+};
+
+// A row of a form's action table; the handlers are methods of the form's class.
+template <class Form>
+struct TActionSpec {
+  const char* Name;
+  const char* Caption;
+  const char* Hint;
+  std::uint16_t ShortCut;
+  int Tag;
+  bool AutoCheck;
+  void (Form::*OnExecute)(TAction&);
+  void (Form::*OnUpdate)(TAction&);
+};
+
+// A form's actions, bound to one form object. Pointers to actions stay valid.
+class TActionList {
+ public:
+  template <class Form>
+  void Bind(Form& form, const std::vector<TActionSpec<Form>>& table) {
+    actions_.clear();
+    actions_.reserve(table.size());
+    for (const auto& row : table) {
+      TAction a;
+      a.Name = row.Name;
+      a.Caption = row.Caption;
+      a.Hint = row.Hint;
+      a.ShortCut = row.ShortCut;
+      a.Tag = row.Tag;
+      a.AutoCheck = row.AutoCheck;
+      if (auto m = row.OnExecute) a.OnExecute = [&form, m](TAction& s) { (form.*m)(s); };
+      if (auto m = row.OnUpdate) a.OnUpdate = [&form, m](TAction& s) { (form.*m)(s); };
+      actions_.push_back(std::move(a));
+    }
+  }
+  TAction* Find(const std::string& name);
+  // The enabled action with this shortcut, after its update handler ran; nullptr if none.
+  TAction* FindShortCut(std::uint16_t shortCut);
+  // Runs the execute handler of an enabled action, toggling an auto-check action first.
+  static void Execute(TAction& action);
+  static void Update(TAction& action);
+  std::vector<TAction>& All() { return actions_; }
+
+ private:
+  std::vector<TAction> actions_;
+};
+
+// A menu declared with the form: entries name actions; an empty action is a separator.
+// Caption and Hint, when set, are the entry's own instead of the action's.
+struct TMenuItemSpec {
+  std::string Action;
+  std::string Caption;
+  std::string Hint;
+};
+
+struct TMenuSpec {
+  std::string Name;
+  std::vector<TMenuItemSpec> Items;
+};
+
+enum class TPosition { poDesigned, poScreenCenter, poOwnerFormCenter };
+
+struct TFormSpec {
+  std::string Name;
+  std::string Caption;
+  int ClientWidth = 0, ClientHeight = 0;
+  TColor Color = clBtnFace;
+  std::string FontName;
+  int FontHeight = 0;  // character height in pixels; 0: FontSize points
+  int FontSize = 8;
+  TPosition Position = TPosition::poDesigned;
+  std::vector<TControlSpec> Controls;
+  std::vector<TMenuSpec> Menus;
+
+  const TControlSpec* Find(const std::string& name) const;
+  const TMenuSpec* FindMenu(const std::string& name) const;
+};
+
+}  // namespace rilo

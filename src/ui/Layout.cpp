@@ -1,0 +1,123 @@
+#include "ui/Layout.h"
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
+
+namespace rilo {
+namespace {
+
+struct TBox {
+  int Left, Top, Right, Bottom;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+};
+
+// Takes an aligned control's place out of the free area.
+TBox Dock(const TControlSpec& c, TBox& free) {
+  TBox r = free;
+  switch (c.Align) {
+    case TAlign::alTop:
+      r.Bottom = std::min(free.Bottom, free.Top + c.Height);
+      free.Top = r.Bottom;
+      break;
+    case TAlign::alBottom:
+      r.Top = std::max(free.Top, free.Bottom - c.Height);
+      free.Bottom = r.Top;
+      break;
+    case TAlign::alLeft:
+      r.Right = std::min(free.Right, free.Left + c.Width);
+      free.Left = r.Right;
+      break;
+    case TAlign::alRight:
+      r.Left = std::max(free.Left, free.Right - c.Width);
+      free.Right = r.Left;
+      break;
+    case TAlign::alClient:
+    case TAlign::alNone:
+      break;
+  }
+  return r;
+}
+
+// One axis of an unaligned control: kept at its start, moved with the far edge, or stretched.
+void Anchor(bool nearSide, bool farSide, int pos, int size, int grow, int& outPos, int& outSize) {
+  outPos = pos;
+  outSize = size;
+  if (nearSide && farSide) {
+    outSize = size + grow;
+  } else if (farSide) {
+    outPos = pos + grow;
+  }
+}
+
+class Arranger {
+ public:
+  Arranger(const TFormSpec& form, const TLayoutMetrics& m, TLayoutResult& out)
+      : form_(form), m_(m), out_(out) {}
+
+  // Places the children of parent, whose client area is actual now and was design when drawn.
+  void Children(const std::string& parent, TPoint actual, TPoint design) {
+    std::vector<const TControlSpec*> kids;
+    for (const auto& c : form_.Controls) {
+      if (c.Parent == parent && c.Kind != TControlKind::ImageList) kids.push_back(&c);
+    }
+    TBox freeNow{0, 0, actual.X, actual.Y}, freeDesign{0, 0, design.X, design.Y};
+    std::map<const TControlSpec*, std::pair<TBox, TBox>> placed;
+    for (TAlign a :
+         {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
+      for (const TControlSpec* c : kids) {
+        if (c->Align != a || c->Kind == TControlKind::TabSheet) continue;
+        placed[c] = {Dock(*c, freeNow), Dock(*c, freeDesign)};
+      }
+    }
+    for (const TControlSpec* c : kids) {
+      TBox now, was;
+      if (c->Kind == TControlKind::TabSheet) {
+        now = Page(actual);
+        was = Page(design);
+      } else if (c->Align != TAlign::alNone) {
+        std::tie(now, was) = placed[c];
+      } else {
+        int x, y, w, h;
+        Anchor(c->Anchors & akLeft, c->Anchors & akRight, c->Left, c->Width, actual.X - design.X, x,
+               w);
+        Anchor(c->Anchors & akTop, c->Anchors & akBottom, c->Top, c->Height, actual.Y - design.Y, y,
+               h);
+        now = {x, y, x + w, y + h};
+        was = {c->Left, c->Top, c->Left + c->Width, c->Top + c->Height};
+      }
+      now.Right = now.Left + std::max({0, now.Width(), c->MinWidth});
+      now.Bottom = now.Top + std::max({0, now.Height(), c->MinHeight});
+      out_[c->Name] = TRect{now.Left, now.Top, now.Right, now.Bottom};
+      if (IsContainer(c->Kind)) {
+        Children(c->Name, {now.Width(), now.Height()},
+                 {std::max(0, was.Width()), std::max(0, was.Height())});
+      }
+    }
+  }
+
+ private:
+  TBox Page(TPoint control) const {
+    const int right = std::max(m_.PageInsetLeft, control.X - m_.PageInsetRight);
+    const int bottom = std::max(m_.PageInsetTop, control.Y - m_.PageInsetBottom);
+    return {m_.PageInsetLeft, m_.PageInsetTop, right, bottom};
+  }
+
+  const TFormSpec& form_;
+  const TLayoutMetrics& m_;
+  TLayoutResult& out_;
+};
+
+}  // namespace
+
+TLayoutResult LayoutForm(const TFormSpec& form, int clientWidth, int clientHeight,
+                         const TLayoutMetrics& metrics) {
+  TLayoutResult out;
+  Arranger(form, metrics, out)
+      .Children("", {std::max(0, clientWidth), std::max(0, clientHeight)},
+                {form.ClientWidth, form.ClientHeight});
+  return out;
+}
+
+}  // namespace rilo
