@@ -92,13 +92,13 @@ A #0
 F #5
 )"},
     {"DocumentNodeWithChildren",
-     "\t<Version>2\r\n\t<Tree>\r\nGuide\r\n\tPart 1\r\n\t</Tree>\r\n"
+     "\t<Version>2\r\n\t<Tree>\r\nGuide\r\n\tChapter 1\r\n\t</Tree>\r\n"
      "\t<Path>C:\\guide.rla\r\n\t<Path>C:\\part1.rla\r\n",
      R"(
 Guide #0
   Guide #0
   ----
-  Part 1 #1
+  Chapter 1 #1
 )"},
     {"FolderNodeWithChildren",
      "\t<Version>2\r\n\t<Tree>\r\nDocs\r\n\tSub\r\n\t\tLeaf\r\n\t</Tree>\r\n"
