@@ -75,7 +75,7 @@ void OpenDocument(TLaunchPorts ports, std::string_view exePath, std::string_view
 // What the open-file dialog asks when the help document is missing.
 struct TOpenFileRequest {
   std::string Title;
-  std::string Filter;  // description|pattern pairs
+  std::string Filter;  // shown name|pattern pairs
   std::string FileName;
   std::string InitialDir;
   bool FileMustExist = true;
