@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "common/EditorContract.h"
+#include "launch/BookmarkMenu.h"
+#include "launch/BookmarkReader.h"
 #include "support/BarFixture.h"
 
 namespace {
@@ -61,6 +63,67 @@ void BM_RenamePass(benchmark::State& state) {
     bar.Tick();
   }
 }
+
+// A bookmark file of n nodes (UTF-8 with its mark): groups of a top-level folder, nine folders
+// below it and ten documents in each, every fifth document with a link.
+std::string BookmarkFile(int n) {
+  std::string tree, paths;
+  for (int i = 0; i < n; ++i) {
+    const int k = i % 100;
+    const bool top = k == 0, folder = top || (k - 1) % 11 == 0;
+    const std::string title = "資料 " + std::to_string(i);
+    tree += std::string(top ? 0 : folder ? 1 : 2, '\t') + title + (folder ? "\t\r\n" : "\r\n");
+    paths += "\t<Number>" + std::to_string(i + 1) + "\r\n\t<Path>";
+    paths += folder ? "/" : "C:\\文書\\" + title + ".rla";
+    paths += "\r\n";
+    if (!folder && i % 5 == 0) paths += "\t<Link>第 " + std::to_string(i) + " 章\r\n";
+  }
+  return "\xEF\xBB\xBF\t<Version>2\r\n\t<Tree>\r\n" + tree + "\t</Tree>\r\n" + paths;
+}
+
+// Heap and inline bytes of a menu: the entries (by their vectors' capacity) and their captions.
+std::size_t MenuBytes(const std::vector<rilo::TMenuItem>& items, std::size_t& count) {
+  std::size_t bytes = items.capacity() * sizeof(rilo::TMenuItem);
+  for (const rilo::TMenuItem& m : items) {
+    ++count;
+    if (m.Caption.capacity() > std::string().capacity()) bytes += m.Caption.capacity() + 1;
+    bytes += MenuBytes(m.Items, count);
+  }
+  return bytes;
+}
+
+// What opening the bookmark menu costs: the file read and parsed, the menu built.
+void BM_BookmarkMenuOpen(benchmark::State& state) {
+  rilo::MemoryFileSystem files;
+  files.Put("RiloQuend.rbm", BookmarkFile(static_cast<int>(state.range(0))));
+  rilo::test::Cp932Codec ansi;
+  rilo::PortableTextCompare compare;
+  std::vector<std::string> tree, paths;
+  std::vector<rilo::TMenuItem> menu;
+  for (auto _ : state) {
+    rilo::LoadBookmarkFile(files, ansi, compare, "RiloQuend.rbm", tree, paths);
+    menu = rilo::BuildBookmarkMenu(tree, paths);
+    benchmark::DoNotOptimize(menu.data());
+  }
+  std::size_t items = 0;
+  const std::size_t bytes = MenuBytes(menu, items);
+  state.counters["items"] = static_cast<double>(items);
+  state.counters["menuKiB"] = static_cast<double>(bytes) / 1024;
+}
+
+// The menu alone from lists already read.
+void BM_BookmarkMenuBuild(benchmark::State& state) {
+  rilo::MemoryFileSystem files;
+  files.Put("RiloQuend.rbm", BookmarkFile(static_cast<int>(state.range(0))));
+  rilo::test::Cp932Codec ansi;
+  rilo::PortableTextCompare compare;
+  std::vector<std::string> tree, paths;
+  rilo::LoadBookmarkFile(files, ansi, compare, "RiloQuend.rbm", tree, paths);
+  for (auto _ : state) benchmark::DoNotOptimize(rilo::BuildBookmarkMenu(tree, paths).data());
+}
+
+BENCHMARK(BM_BookmarkMenuOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookmarkMenuBuild)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_Floor)->Arg(1)->Arg(10)->Arg(50);
 BENCHMARK(BM_IdlePass)->Arg(1)->Arg(10)->Arg(50);
