@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/FormSpec.h"
+
 namespace rilo {
 
 class IAnsiCodec;
@@ -32,8 +34,6 @@ struct TCommandLineDialogLayout {
   const char* CancelCaption = "Cancel";
 };
 inline constexpr TCommandLineDialogLayout kCommandLineDialogLayout{};
-
-enum class TModalResult { mrNone, mrOk, mrCancel };
 
 class TCommandLineDialog {
  public:

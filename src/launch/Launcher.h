@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Dialogs.h"
+
 namespace rilo {
 
 class IDialogs;
@@ -73,14 +75,6 @@ void OpenDocument(TLaunchPorts ports, std::string_view exePath, std::string_view
                   std::string_view link, bool readOnly);
 
 // What the open-file dialog asks when the help document is missing.
-struct TOpenFileRequest {
-  std::string Title;
-  std::string Filter;  // shown name|pattern pairs
-  std::string FileName;
-  std::string InitialDir;
-  bool FileMustExist = true;
-  bool Resizable = true;
-};
 TOpenFileRequest HelpFileRequest(std::string_view exePath);
 
 // Gives the chosen path, or nothing when the user cancelled.

@@ -93,8 +93,22 @@ class MemoryDialogs : public IDialogs {
   void MessageBeepExclamation() override { ++beeps; }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void ShowError(const std::string& text) override { errors.push_back(text); }
+  std::optional<std::string> OpenFile(const TOpenFileRequest& request) override {
+    openFileRequests.push_back(request);
+    return openFileAnswer;
+  }
+  std::optional<TColor> PickColor(TColor initial, std::vector<TColor>& custom) override {
+    colorRequests.push_back(initial);
+    if (colorAnswer) custom = customColors;
+    return colorAnswer;
+  }
   int beeps = 0;
   std::vector<std::string> messages, errors;
+  // The user's answers to the common dialogs, and what was asked.
+  std::optional<std::string> openFileAnswer;
+  std::vector<TOpenFileRequest> openFileRequests;
+  std::optional<TColor> colorAnswer;
+  std::vector<TColor> customColors, colorRequests;
 };
 
 class MemoryKeyboard : public IKeyboard {

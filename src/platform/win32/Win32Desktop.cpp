@@ -1,9 +1,13 @@
 #include "platform/win32/Win32Desktop.h"
 
+#include <commdlg.h>
 #include <shellapi.h>
+
+#include <algorithm>
 
 #include "common/Application.h"
 #include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32Widgets.h"
 
 namespace rilo {
 namespace {
@@ -121,6 +125,48 @@ void Win32Dialogs::ShowMessage(const std::string& text) {
 void Win32Dialogs::ShowError(const std::string& text) {
   const std::wstring t = Widen(text), c = Widen(kApplicationTitle);
   ::MessageBoxW(owner_, t.c_str(), c.c_str(), MB_OK | MB_ICONERROR);
+}
+
+std::optional<std::string> Win32Dialogs::OpenFile(const TOpenFileRequest& request) {
+  // The filter's "|" separators become the zeros the dialog wants, ending in two.
+  std::wstring filter = Widen(request.Filter);
+  for (auto& ch : filter) {
+    if (ch == L'|') ch = L'\0';
+  }
+  filter.push_back(L'\0');
+  filter.push_back(L'\0');
+  const std::wstring title = Widen(request.Title), dir = Widen(request.InitialDir);
+  std::wstring file = Widen(request.FileName);
+  file.resize(std::max<std::size_t>(file.size(), 32768), L'\0');
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = owner_;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.lpstrFile = file.data();
+  ofn.nMaxFile = static_cast<DWORD>(file.size());
+  ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
+  ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+              (request.FileMustExist ? OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST : 0) |
+              (request.Resizable ? OFN_ENABLESIZING : 0);
+  if (!::GetOpenFileNameW(&ofn)) return std::nullopt;
+  return Narrow(file.c_str());
+}
+
+std::optional<TColor> Win32Dialogs::PickColor(TColor initial, std::vector<TColor>& custom) {
+  COLORREF customs[16] = {};
+  for (std::size_t i = 0; i < 16 && i < custom.size(); ++i) {
+    customs[i] = static_cast<COLORREF>(custom[i]) & 0x00FFFFFFu;
+  }
+  CHOOSECOLORW cc{};
+  cc.lStructSize = sizeof cc;
+  cc.hwndOwner = owner_;
+  cc.rgbResult = ResolveColor(initial);
+  cc.lpCustColors = customs;
+  cc.Flags = CC_RGBINIT | CC_FULLOPEN;
+  if (!::ChooseColorW(&cc)) return std::nullopt;
+  custom.assign(customs, customs + 16);
+  return static_cast<TColor>(cc.rgbResult);
 }
 
 }  // namespace rilo

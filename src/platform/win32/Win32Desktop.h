@@ -70,6 +70,8 @@ class Win32Dialogs : public IDialogs {
   void MessageBeepExclamation() override;
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
+  std::optional<std::string> OpenFile(const TOpenFileRequest& request) override;
+  std::optional<TColor> PickColor(TColor initial, std::vector<TColor>& custom) override;
 
  private:
   HWND owner_ = nullptr;
