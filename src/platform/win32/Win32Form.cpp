@@ -705,10 +705,24 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       Layout();
       break;
+    case DM_GETDEFID:
+      for (auto& c : controls_) {
+        if (c->Spec().Default) return MAKELRESULT(IDOK, DC_HASDEFID);
+      }
+      break;
     case WM_COMMAND:
-      // Enter and Esc through the dialog manager, when no such button exists.
-      if (lParam == 0 && LOWORD(wParam) == IDCANCEL && modal_) {
-        if (!logic_ || logic_->FormCloseQuery(*this, TModalResult::mrCancel)) {
+      // Enter and Esc through the dialog manager, which finds only direct children: the
+      // button with that result wherever it sits, or a plain cancel.
+      if (lParam == 0 && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) && modal_) {
+        const TModalResult wanted =
+            LOWORD(wParam) == IDOK ? TModalResult::mrOk : TModalResult::mrCancel;
+        for (auto& c : controls_) {
+          if (c->Spec().ModalResult != wanted) continue;
+          if (::IsWindowEnabled(c->Hwnd()) && ::IsWindowVisible(c->Hwnd())) ControlClick(*c);
+          return 0;
+        }
+        if (wanted == TModalResult::mrCancel &&
+            (!logic_ || logic_->FormCloseQuery(*this, TModalResult::mrCancel))) {
           modalResult_ = TModalResult::mrCancel;
         }
         return 0;

@@ -1,0 +1,270 @@
+// The form framework on real windows: a dialog built from its description, driven by the
+// system's own input from a second thread while the modal loop runs, and a nested runtime menu.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/win32/Win32Form.h"
+#include "support/SampleForm.h"
+#include "support/Win32Bar.h"
+
+namespace rilo {
+namespace {
+
+using test::SampleDialog;
+using test::SampleFormSpec;
+using test::SampleValues;
+
+// Polls cond every 20 ms for up to 5 s.
+bool WaitFor(const std::function<bool()>& cond) {
+  const DWORD start = ::GetTickCount();
+  while (::GetTickCount() - start < 5000) {
+    if (cond()) return true;
+    ::Sleep(20);
+  }
+  return cond();
+}
+
+void Key(WORD vk) {
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_KEYBOARD;
+  in[0].ki.wVk = in[1].ki.wVk = vk;
+  in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(2, in, sizeof(INPUT));
+  ::Sleep(30);
+}
+
+void ClickAt(POINT p) {
+  ::SetCursorPos(p.x, p.y);
+  INPUT in[2] = {};
+  in[0].type = in[1].type = INPUT_MOUSE;
+  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ::SendInput(2, in, sizeof(INPUT));
+  ::Sleep(30);
+}
+
+void ClickOn(HWND h) {
+  RECT r;
+  ::GetWindowRect(h, &r);
+  ClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+}
+
+// The sample dialog, remembering its realised controls for the test's "user".
+class RecordingDialog : public SampleDialog {
+ public:
+  using SampleDialog::SampleDialog;
+  void FormShow(IFormControls& f) override {
+    SampleDialog::FormShow(f);
+    auto& form = dynamic_cast<Win32Form&>(f);
+    for (const char* name :
+         {"EnabledCheckBox", "CountEdit", "Pages", "NameComboBox", "OkButton", "BottomPanel"}) {
+      hwnds.push_back(form.Control(name)->Hwnd());
+    }
+    dialog = form.Hwnd();
+  }
+  HWND Get(int i) const { return hwnds.at(static_cast<std::size_t>(i)); }
+  std::vector<HWND> hwnds;
+  std::atomic<HWND> dialog{nullptr};
+};
+
+enum { kCheck, kEdit, kPages, kCombo, kOk, kPanel };
+
+struct FormTest : ::testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(bar.created);
+    bar.window.Timer().SetEnabled(false);
+    bar.window.Show();
+  }
+  test::Win32Bar bar;
+};
+
+TEST_F(FormTest, DialogDrivenByKeysAndClicksReturnsTheUsersChoices) {
+  SampleValues values;
+  RecordingDialog dialog(values);
+  std::atomic<bool> shown{false};
+  std::thread user([&] {
+    if (!WaitFor([&] { return dialog.dialog.load() && ::IsWindowVisible(dialog.dialog); })) {
+      if (dialog.dialog) ::PostMessageW(dialog.dialog, WM_CLOSE, 0, 0);
+      return;
+    }
+    shown = true;
+
+    ClickOn(dialog.Get(kCheck));
+    WaitFor([&] { return ::IsWindowEnabled(dialog.Get(kEdit)) != FALSE; });
+    ClickOn(dialog.Get(kEdit));
+    Key(VK_UP);  // the up-down follows its edit's arrow keys: 3 -> 5
+    Key(VK_UP);
+    RECT tab{};
+    TabCtrl_GetItemRect(dialog.Get(kPages), 1, &tab);
+    ::MapWindowPoints(dialog.Get(kPages), nullptr, reinterpret_cast<POINT*>(&tab), 2);
+    ClickAt({(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    WaitFor([&] { return ::IsWindowVisible(dialog.Get(kCombo)) != FALSE; });
+    ClickOn(dialog.Get(kCombo));
+    Key(VK_END);
+    Key(VK_BACK);
+    for (WORD k : {'Z', 'E', 'N'}) Key(k);
+    Key(VK_RETURN);
+    // Never leave the modal loop waiting on a user who lost its way.
+    if (!WaitFor([&] { return !::IsWindowVisible(dialog.dialog); })) {
+      ::PostMessageW(dialog.dialog, WM_CLOSE, 0, 0);
+    }
+  });
+  const TModalResult r = bar.window.ModalForms().ShowModal(SampleFormSpec(), dialog);
+  user.join();
+  ASSERT_TRUE(shown) << "the dialog never appeared";
+  EXPECT_EQ(r, TModalResult::mrOk);
+  EXPECT_TRUE(values.Enabled);
+  EXPECT_EQ(values.Count, 5);
+  EXPECT_EQ(values.Page, 1);
+  EXPECT_EQ(values.Name, "zen");
+  EXPECT_FALSE(::IsWindow(dialog.dialog)) << "released after it closed";
+  EXPECT_TRUE(::IsWindowEnabled(bar.window.Hwnd())) << "the owner takes input again";
+}
+
+TEST_F(FormTest, EscapeAndTheCloseBoxCancelAndTheOwnersTimersKeepRunning) {
+  for (bool closeBox : {false, true}) {
+    SampleValues values;
+    RecordingDialog dialog(values);
+    std::atomic<int> ticks{0};
+    std::atomic<bool> ownerDisabled{false};
+    Win32Timer ownerTimer;
+    ownerTimer.Attach(bar.window, [&] { ++ticks; });
+    ownerTimer.SetInterval(20);
+    std::thread user([&] {
+      if (!WaitFor([&] { return dialog.dialog.load() && ::IsWindowVisible(dialog.dialog); })) {
+        if (dialog.dialog) ::PostMessageW(dialog.dialog, WM_CLOSE, 0, 0);
+        return;
+      }
+      ownerDisabled = !::IsWindowEnabled(bar.window.Hwnd());
+      ClickOn(dialog.Get(kCheck));
+      WaitFor([&] { return ticks >= 3; });
+      if (closeBox) {
+        ::PostMessageW(dialog.dialog, WM_CLOSE, 0, 0);
+      } else {
+        Key(VK_ESCAPE);
+      }
+    });
+    const TModalResult r = bar.window.ModalForms().ShowModal(SampleFormSpec(), dialog);
+    user.join();
+    ownerTimer.SetEnabled(false);
+    EXPECT_EQ(r, TModalResult::mrCancel) << closeBox;
+    EXPECT_FALSE(values.Enabled) << "nothing copied out";
+    EXPECT_GE(ticks, 3) << "the owner's timer ran inside the modal loop";
+    EXPECT_TRUE(ownerDisabled) << "nothing else of the owner can start meanwhile";
+  }
+}
+
+// Two forms of the same classes side by side: each control reaches its own form, and timers of
+// different windows never take each other's ticks.
+TEST_F(FormTest, TwoFormsKeepTheirOwnPanelsAndTimers) {
+  Win32Form other;
+  ASSERT_TRUE(other.Create(SampleFormSpec(), bar.window.Hwnd(), L"RiloTabDialog",
+                           WS_POPUP | WS_CAPTION, 0));
+  ::ShowWindow(other.Hwnd(), SW_SHOWNA);
+  bar.window.SetTopPanelColor(RGB(255, 0, 0));
+  ::UpdateWindow(bar.window.Hwnd());
+  ::RedrawWindow(other.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  ::RedrawWindow(bar.window.Hwnd(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+
+  HWND otherPanel = other.Control("BottomPanel")->Hwnd();
+  HWND mainPanel = bar.window.Control("TopPanel")->Hwnd();
+  auto* a = dynamic_cast<Win32Control*>(Win32Window::ObjectOf(otherPanel));
+  auto* b = dynamic_cast<Win32Control*>(Win32Window::ObjectOf(mainPanel));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(&a->Form(), &other);
+  EXPECT_EQ(&b->Form(), static_cast<Win32Form*>(&bar.window));
+  auto pixel = [](HWND h) {
+    HDC dc = ::GetDC(h);
+    const COLORREF c = ::GetPixel(dc, 2, 2);
+    ::ReleaseDC(h, dc);
+    return c;
+  };
+  EXPECT_EQ(pixel(mainPanel), RGB(255, 0, 0)) << "the title strip in its own colour";
+  EXPECT_EQ(pixel(otherPanel), ::GetSysColor(COLOR_BTNFACE)) << "the other form's panel";
+
+  int mine = 0, theirs = 0;
+  Win32Timer t1, t2;
+  t1.Attach(bar.window, [&] { ++mine; });
+  t2.Attach(other, [&] { ++theirs; });
+  t1.SetInterval(15);
+  t2.SetInterval(40);
+  const DWORD start = ::GetTickCount();
+  MSG msg;
+  while (::GetTickCount() - start < 400) {
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+    ::Sleep(5);
+  }
+  t1.SetEnabled(false);
+  t2.SetEnabled(false);
+  EXPECT_GT(mine, theirs) << "each timer at its own interval";
+  EXPECT_GT(theirs, 2);
+}
+
+TEST_F(FormTest, NestedRuntimeMenuReturnsTheChosenEntry) {
+  TMenuItem root;
+  root.Items.resize(2);
+  root.Items[0].Caption = "一";
+  root.Items[1].Caption = "二";
+  root.Items[1].Image = TMenuImage::ClosedBook;
+  root.Items[1].Items.resize(3);
+  root.Items[1].Items[0].Caption = "二の一";
+  root.Items[1].Items[1] = TMenuItem::Line();
+  root.Items[1].Items[2].Caption = "二の二";
+  root.Items[1].Items[2].Items.resize(2);
+  root.Items[1].Items[2].Items[0].Caption = "三の一";
+  root.Items[1].Items[2].Items[1].Caption = "三の二";
+  root.Items[1].Items[2].Items[1].Tag = 32;
+
+  auto visibleMenus = [] {
+    int n = 0;
+    for (HWND w = ::FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
+         w = ::FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+      if (::IsWindowVisible(w)) ++n;
+    }
+    return n;
+  };
+  struct Case {
+    const char* name;
+    std::vector<WORD> keys;  // after each VK_RIGHT the next level must open
+    const TMenuItem* want;
+  } cases[] = {
+      {"third level",
+       {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN},
+       &root.Items[1].Items[2].Items[1]},
+      {"first level", {VK_DOWN, VK_RETURN}, &root.Items[0]},
+      {"escape", {VK_ESCAPE}, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::atomic<bool> opened{false};
+    std::thread user([&] {
+      if (!WaitFor([&] { return visibleMenus() >= 1; })) return;
+      opened = true;
+      int level = 1;
+      for (WORD k : c.keys) {
+        Key(k);
+        if (k == VK_RIGHT) {
+          ++level;
+          WaitFor([&] { return visibleMenus() >= level; });
+        }
+      }
+    });
+    const TMenuItem* chosen = bar.window.PopupMenuTree(root, {100, 100});
+    user.join();
+    ASSERT_TRUE(opened) << c.name;
+    EXPECT_EQ(chosen, c.want) << c.name;
+    WaitFor([&] { return visibleMenus() == 0; });
+  }
+  EXPECT_EQ(root.Items[1].Items[2].Items[1].Tag, 32);
+}
+
+}  // namespace
+}  // namespace rilo
