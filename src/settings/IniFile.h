@@ -1,7 +1,8 @@
 // The settings file's INI engine: a whole-file document that is read from disk, changed in
 // memory and written back in one piece.
 //
-// Format: lines end in CR LF (a lone LF or CR is accepted on reading). "[name]" starts a section;
+// Format: lines end in CR LF (a lone LF or CR is accepted on reading). "[name]" starts a section,
+// also when blanks and a ";" comment follow it (the last "]" on the line closes the name);
 // "key=value" inside a section is an entry. Names and values are trimmed of blanks (space, tab
 // and the other ASCII control characters). Empty lines, lines starting with ";", lines before the
 // first section and lines without "=" are dropped on reading. Sections and entries keep their

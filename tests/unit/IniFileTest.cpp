@@ -136,6 +136,37 @@ TEST(IniFileFormat, ReadingDropsCommentsBlankLinesAndStrayLines) {
   EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), 5);  // the first of a repeated key
 }
 
+TEST(IniFileFormat, AHeaderMayCarryAComment) {
+  // Each line follows "[Window]\r\nTop=1\r\n" and is followed by "Key=v": the section Key lands
+  // in, or Window when the line is no header.
+  struct Case {
+    const char* line;
+    const char* section;
+  };
+  const Case cases[] = {
+      {"[Execute] ; launch settings", "Execute"},
+      {"[Execute];", "Execute"},
+      {"  [ Execute ]\t; a=b", "Execute"},  // a comment holding "=" is not an entry
+      {"[Exe]cute] ; c", "Exe]cute"},
+      {"[Execute] ; see [notes]", "Execute] ; see [notes"},  // the last "]" closes the name
+      {"[Execute] x", "Window"},
+      {"[Execute] = 1", "Window"},
+      {"[Execute ; c", "Window"},
+      {"[] ; c", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TIniFile ini = Parsed("[Window]\r\nTop=1\r\n"s + c.line + "\r\nKey=v\r\n");
+    EXPECT_EQ(ini.ReadString(c.section, "Key", "<none>"), "v");
+    // A write-back keeps the keys under their header; the comment goes like every comment.
+    ini.WriteString("Window", "Left", "2");
+    EXPECT_EQ(Parsed(ini.ToText()).ReadString(c.section, "Key", "<none>"), "v");
+  }
+  TIniFile ini = Parsed("[Window]\r\nTop=1\r\n[Execute] ; launch settings\r\nKey=v\r\n");
+  ini.WriteString("Window", "Left", "2");
+  EXPECT_EQ(ini.ToText(), "[Window]\r\nTop=1\r\nLeft=2\r\n\r\n[Execute]\r\nKey=v\r\n\r\n");
+}
+
 TEST(IniFileFormat, WritingReplacesInPlaceAndAppendsInFirstWriteOrder) {
   TIniFile ini = Parsed(
       "[Execute]\r\nHistory0=notepad\r\nDefaultCommandLine=old\r\n\r\n"

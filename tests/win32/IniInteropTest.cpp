@@ -207,6 +207,29 @@ TEST_F(IniInterop, WeReadWhatWindowsWrites) {
   }
 }
 
+TEST_F(IniInterop, HeadersWithACommentMeanTheSameToWindows) {
+  const char* const headers[] = {
+      "[Execute] ; launch settings",
+      "  [ Execute ]\t; a=b",
+      "[Exe]cute] ; c",
+      "[Execute] ; see [notes]",
+  };
+  int n = 0;
+  for (const char* header : headers) {
+    SCOPED_TRACE(header);
+    const std::wstring file = folder.File(L"header" + std::to_wstring(++n) + L".ini");
+    PutBytes(file, "[Window]\r\nTop=1\r\n"s + header + "\r\nKey=v\r\n");
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(fs, ansi, Narrow(file)));
+    const std::vector<std::wstring> theirs = ProfileList(file, nullptr);
+    ASSERT_EQ(theirs.size(), 2u);
+    EXPECT_EQ(Widen(ini.SectionNames().at(1)), theirs[1]);
+    EXPECT_EQ(ProfileString(file, theirs[1].c_str(), L"Key"), L"v");
+    EXPECT_EQ(ProfileString(file, L"Window", L"Key"), L"<default>");
+    EXPECT_FALSE(ini.ValueExists("Window", "Key"));
+  }
+}
+
 class IniFileSystem : public ::testing::Test {
  protected:
   TempFolder folder;
