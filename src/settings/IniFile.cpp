@@ -210,7 +210,15 @@ void TIniFile::LoadFromBytes(std::string_view bytes, const IAnsiCodec& ansi) {
 }
 
 std::string TIniFile::ToBytes(const IAnsiCodec& ansi) const {
-  return EncodeTextFile(ToText(), encoding_, ansi);
+  const std::string text = ToText();
+  if (encoding_ == TextFileEncoding::Ansi) {
+    // What the code page cannot hold would come back as "?" or a look-alike; such a file is
+    // written as UTF-8 with its mark instead, which reads back whole.
+    std::string bytes = EncodeTextFile(text, TextFileEncoding::Ansi, ansi);
+    if (DecodeTextFile(bytes, ansi).text == text) return bytes;
+    return EncodeTextFile(text, TextFileEncoding::Utf8Bom, ansi);
+  }
+  return EncodeTextFile(text, encoding_, ansi);
 }
 
 TIniStatus TIniFile::Load(IFileSystem& fs, const IAnsiCodec& ansi, const std::string& path) {

@@ -207,6 +207,36 @@ TEST_F(IniInterop, WeReadWhatWindowsWrites) {
   }
 }
 
+// A new file and an ANSI one written back: text the code page holds stays ANSI; text it cannot
+// hold makes the file UTF-8 with its mark, and both we and Windows read every character.
+TEST_F(IniInterop, TextTheCodePageCannotHoldIsNotLost) {
+  const std::string foreign = GetACP() == 932 ? "Ελληνικά 한국어" : "メイリオ";
+  const struct {
+    const char* label;
+    std::string oldBytes;  // empty: no file
+    std::string value;
+    bool utf8;
+  } cases[] = {
+      {"new file, code page text", "", NonAsciiName(), false},
+      {"new file, foreign text", "", foreign, true},
+      {"ANSI file, foreign text", "[TabsOptions]\r\nFontName=Tahoma\r\n", foreign, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::wstring file = folder.File(L"foreign" + std::to_wstring(++n) + L".ini");
+    if (!c.oldBytes.empty()) PutBytes(file, c.oldBytes);
+    ASSERT_TRUE(UpdateIniFile(fs, ansi, Narrow(file), [&](TIniFile& ini) {
+      ini.WriteString("TabsOptions", "FontName", c.value);
+    }));
+    EXPECT_EQ(GetBytes(file).rfind("\xEF\xBB\xBF", 0) == 0, c.utf8);
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(fs, ansi, Narrow(file)));
+    EXPECT_EQ(ini.ReadString("TabsOptions", "FontName", ""), c.value);
+    EXPECT_EQ(ProfileString(file, L"TabsOptions", L"FontName"), Widen(c.value));
+  }
+}
+
 TEST_F(IniInterop, HeadersWithACommentMeanTheSameToWindows) {
   const char* const headers[] = {
       "[Execute] ; launch settings",
