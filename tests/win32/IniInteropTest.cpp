@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -286,6 +287,41 @@ TEST_F(IniFileSystem, WritesANewFileAndReplacesAnOldOneWithoutLeftovers) {
   EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"リロタブ.ini"});
   ASSERT_TRUE(fs.WriteAllAtomic(path, ""s).ok);
   EXPECT_EQ(fs.ReadAll(path).bytes, "");
+}
+
+std::uint64_t FileIndex(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  EXPECT_TRUE(GetFileInformationByHandle(h, &info));
+  return std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+}
+
+std::uint64_t FileIndexOf(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  const std::uint64_t index = FileIndex(h);
+  CloseHandle(h);
+  return index;
+}
+
+// The save puts a whole new file in the old one's place instead of rewriting the old file: the
+// name then leads to another file, and the old file (kept here under a second name) still holds
+// the old contents whole. Wine refuses to replace a file that is held open, even with delete
+// sharing, so the old file is reached through a hard link rather than an open handle.
+TEST_F(IniFileSystem, SaveReplacesTheFileInsteadOfRewritingIt) {
+  const std::string old = "[Window]\r\nTop=1\r\nLeft=2\r\n\r\n";
+  const std::string replacement = "[Window]\r\nTop=30\r\n\r\n[Other]\r\nRectMargin=4\r\n\r\n";
+  PutBytes(file, old);
+  const std::wstring oldFile = folder.File(L"old.ini");
+  ASSERT_TRUE(CreateHardLinkW(oldFile.c_str(), file.c_str(), nullptr)) << GetLastError();
+  const std::uint64_t oldIndex = FileIndexOf(file);
+  ASSERT_NE(oldIndex, 0u);
+
+  const FileWriteResult w = fs.WriteAllAtomic(path, replacement);
+  ASSERT_TRUE(w.ok) << w.error;
+  EXPECT_EQ(GetBytes(file), replacement);
+  EXPECT_NE(FileIndexOf(file), oldIndex);
+  EXPECT_EQ(GetBytes(oldFile), old);
 }
 
 TEST_F(IniFileSystem, ReadingSharesWithReadersButNotWriters) {
