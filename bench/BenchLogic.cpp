@@ -11,7 +11,10 @@
 #include "common/EditorContract.h"
 #include "launch/BookmarkMenu.h"
 #include "launch/BookmarkReader.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "platform/memory/MemoryText.h"
 #include "support/BarFixture.h"
+#include "support/Cp932Codec.h"
 
 namespace {
 
@@ -125,9 +128,28 @@ void BM_BookmarkMenuBuild(benchmark::State& state) {
 BENCHMARK(BM_BookmarkMenuOpen)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BookmarkMenuBuild)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The bookmark file with one path followed by n link lines: reading it must stay linear in n
+// (the per-link time in the summary stays flat).
+void BM_BookmarkLinks(benchmark::State& state) {
+  const auto n = static_cast<int>(state.range(0));
+  std::string file = "\t<Version>2\r\n\t<Tree>\r\nA\r\n\t</Tree>\r\n\t<Path>C:\\docs\\a.txt\r\n";
+  for (int i = 0; i < n; ++i) file += "\t<Link>chapter\r\n";
+  rilo::MemoryFileSystem files;
+  files.Put("RiloQuend.rbm", file);
+  const rilo::test::Cp932Codec ansi;
+  const rilo::PortableTextCompare compare;
+  std::vector<std::string> tree, paths;
+  for (auto _ : state) {
+    rilo::LoadBookmarkFile(files, ansi, compare, "RiloQuend.rbm", tree, paths);
+    benchmark::DoNotOptimize(paths.data());
+  }
+  state.SetComplexityN(n);
+}
+
 BENCHMARK(BM_Floor)->Arg(1)->Arg(10)->Arg(50);
 BENCHMARK(BM_IdlePass)->Arg(1)->Arg(10)->Arg(50);
 BENCHMARK(BM_RenamePass)->Arg(1)->Arg(10)->Arg(50);
+BENCHMARK(BM_BookmarkLinks)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -148,6 +170,12 @@ int main(int argc, char** argv) {
     const double floor = reporter.times["BM_Floor" + arg];
     std::printf("%-8d %14.2f %14.2f\n", n, reporter.times["BM_IdlePass" + arg] / floor,
                 reporter.times["BM_RenamePass" + arg] / floor);
+  }
+  std::printf("\n%-8s %14s\n", "links", "ns per link");
+  for (int n : {1000, 10000, 100000}) {
+    // Times are in the benchmark's unit, milliseconds.
+    std::printf("%-8d %14.1f\n", n,
+                reporter.times["BM_BookmarkLinks/" + std::to_string(n)] * 1e6 / n);
   }
   benchmark::Shutdown();
   return 0;

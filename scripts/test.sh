@@ -18,13 +18,16 @@ echo "== level 1: native unit tests"
 ctest --test-dir build/native --output-on-failure -j2 -L unit
 
 echo "== fuzzing: a short fixed run of each target on its seed corpus"
+# Inputs up to 64 KiB from the first run on (not libFuzzer's default of 4 KiB, grown slowly), so
+# that work growing faster than the input shows; such an input then hits the 5 s timeout.
 for fuzzer in build/native/fuzz_*; do
   [ -x "$fuzzer" ] || continue
   name=${fuzzer##*/fuzz_}
   work="build/fuzz-corpus/$name"
   mkdir -p "$work"
   cp -r "tests/fuzz/corpus/$name/." "$work/" 2>/dev/null || true
-  "$fuzzer" -max_total_time="${RILO_FUZZ_SECONDS:-15}" -rss_limit_mb=2048 -timeout=10 \
+  "$fuzzer" -max_total_time="${RILO_FUZZ_SECONDS:-15}" -rss_limit_mb=2048 -timeout=5 \
+    -max_len=65536 -len_control=0 \
     -print_final_stats=0 "$work" 2>"build/fuzz-$name.log" || {
       tail -40 "build/fuzz-$name.log"; echo "fuzzer $name found a failure"; exit 1; }
   echo "fuzz_$name: $(grep -E '^#[0-9]+.*DONE' "build/fuzz-$name.log" | tail -1 || true)"

@@ -93,8 +93,12 @@ void ReadTagged(const std::vector<std::string>& lines, const ITextCompare& compa
     } else if (begins(i, kLinkTag)) {
       const std::string link = After(lines[i], kLinkTag.size());
       if (!link.empty() && !paths.empty()) {
+        // Appended in place: once quoted (after its first link) the value keeps its quotes, and
+        // copying the growing value at every link made many links quadratic.
         std::string& last = paths.back();
-        last = QuotePath(last) + " " + QuotePath("/L" + link);
+        if (last.size() < 2 || last.front() != '"' || last.back() != '"') last = QuotePath(last);
+        last += ' ';
+        last += QuotePath("/L" + link);
       }
       ++i;
     } else if (begins(i, kCommentTag)) {

@@ -54,6 +54,17 @@ int HexValue(char c) {
   return c - 'A' + 10;
 }
 
+// The name of a section header line (already trimmed): "[name]", optionally followed by blanks
+// and a ";" comment, as Windows' profile reader takes it. The last "]" closes the name.
+std::optional<std::string_view> SectionHeader(std::string_view line) {
+  if (line.size() < 2 || line.front() != '[') return std::nullopt;
+  const std::size_t close = line.rfind(']');
+  if (close == std::string_view::npos || close == 0) return std::nullopt;
+  const std::string_view rest = Trim(line.substr(close + 1));
+  if (!rest.empty() && rest.front() != ';') return std::nullopt;
+  return Trim(line.substr(1, close - 1));
+}
+
 }  // namespace
 
 std::string IniNameFold(std::string_view name) {
@@ -155,8 +166,8 @@ void TIniFile::Parse(std::string_view text) {
     if (end < text.size() && text[end] == '\r' && pos < text.size() && text[pos] == '\n') ++pos;
 
     if (line.empty() || line[0] == ';') continue;
-    if (line.size() >= 2 && line.front() == '[' && line.back() == ']') {
-      current = &SectionFor(Trim(line.substr(1, line.size() - 2)));
+    if (const std::optional<std::string_view> name = SectionHeader(line)) {
+      current = &SectionFor(*name);
       continue;
     }
     const std::size_t eq = line.find('=');
@@ -199,7 +210,15 @@ void TIniFile::LoadFromBytes(std::string_view bytes, const IAnsiCodec& ansi) {
 }
 
 std::string TIniFile::ToBytes(const IAnsiCodec& ansi) const {
-  return EncodeTextFile(ToText(), encoding_, ansi);
+  const std::string text = ToText();
+  if (encoding_ == TextFileEncoding::Ansi) {
+    // What the code page cannot hold would come back as "?" or a look-alike; such a file is
+    // written as UTF-8 with its mark instead, which reads back whole.
+    std::string bytes = EncodeTextFile(text, TextFileEncoding::Ansi, ansi);
+    if (DecodeTextFile(bytes, ansi).text == text) return bytes;
+    return EncodeTextFile(text, TextFileEncoding::Utf8Bom, ansi);
+  }
+  return EncodeTextFile(text, encoding_, ansi);
 }
 
 TIniStatus TIniFile::Load(IFileSystem& fs, const IAnsiCodec& ansi, const std::string& path) {

@@ -1,7 +1,8 @@
 // The settings file's INI engine: a whole-file document that is read from disk, changed in
 // memory and written back in one piece.
 //
-// Format: lines end in CR LF (a lone LF or CR is accepted on reading). "[name]" starts a section;
+// Format: lines end in CR LF (a lone LF or CR is accepted on reading). "[name]" starts a section,
+// also when blanks and a ";" comment follow it (the last "]" on the line closes the name);
 // "key=value" inside a section is an entry. Names and values are trimmed of blanks (space, tab
 // and the other ASCII control characters). Empty lines, lines starting with ";", lines before the
 // first section and lines without "=" are dropped on reading. Sections and entries keep their
@@ -54,10 +55,11 @@ class TIniFile {
   // returns the platform's error text.
   TIniStatus Load(IFileSystem& fs, const IAnsiCodec& ansi, const std::string& path);
   // Writes the whole document in its encoding (with its byte-order mark) through an atomic
-  // replace, so a failure leaves the old file whole.
+  // replace, so a failure leaves the old file whole. An ANSI document (a new file included) whose
+  // text the code page cannot hold is written as UTF-8 with its mark instead, never lossily.
   TIniStatus Save(IFileSystem& fs, const IAnsiCodec& ansi, const std::string& path) const;
 
-  // The same without a file: raw bytes in, raw bytes out.
+  // The same without a file: raw bytes in, raw bytes out (by the rule of Save).
   void LoadFromBytes(std::string_view bytes, const IAnsiCodec& ansi);
   std::string ToBytes(const IAnsiCodec& ansi) const;
   // UTF-8 text in, UTF-8 text (CR LF lines) out; the encoding is left as it is.

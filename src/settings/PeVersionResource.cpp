@@ -238,29 +238,43 @@ struct Block {
   u64 ValueStart() const { return Value() < at + length ? Value() : NameEnd(); }
 };
 
-std::optional<Block> ReadBlock(std::string_view data, u64 at, bool wide) {
+// The block's header; its name is measured separately (nameUnits is 0 here).
+std::optional<Block> ReadHeader(std::string_view data, u64 at, bool wide) {
   Block b{wide, at, 0, 0, false, 0};
   if (!Has(data, at, b.Header())) return std::nullopt;
   b.length = Le(data, at, 2);
   b.valueLength = Le(data, at + 2, 2);
   b.text = wide && Le(data, at + 4, 2) != 0;
-  for (;; ++b.nameUnits) {
-    const u64 unit = b.NameEnd();
-    if (!Has(data, unit, b.Unit())) return std::nullopt;
-    if (Le(data, unit, static_cast<int>(b.Unit())) == 0) return b;
+  return b;
+}
+
+// The block with its name measured up to the zero that ends it; nothing when the data ends first.
+std::optional<Block> ReadBlock(std::string_view data, u64 at, bool wide) {
+  std::optional<Block> b = ReadHeader(data, at, wide);
+  for (; b; ++b->nameUnits) {
+    const u64 unit = b->NameEnd();
+    if (!Has(data, unit, b->Unit())) return std::nullopt;
+    if (Le(data, unit, static_cast<int>(b->Unit())) == 0) return b;
   }
+  return b;
 }
 
 char16_t FoldAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
 
+// Whether the block's name is name in any letter case. Only the units that can decide are read
+// (name's length and one more): a crafted name may run far past its block, and measuring it for
+// every sibling made a lookup quadratic in the data's size.
 bool NameIs(std::string_view data, const Block& b, std::u16string_view name) {
-  if (b.nameUnits != name.size()) return false;
+  const auto unitAt = [&](u64 i) -> std::optional<char16_t> {
+    const u64 at = b.at + b.Header() + b.Unit() * i;
+    if (!Has(data, at, b.Unit())) return std::nullopt;
+    return static_cast<char16_t>(Le(data, at, static_cast<int>(b.Unit())));
+  };
   for (u64 i = 0; i < name.size(); ++i) {
-    const auto unit = static_cast<char16_t>(
-        Le(data, b.at + b.Header() + b.Unit() * i, static_cast<int>(b.Unit())));
-    if (FoldAscii(unit) != FoldAscii(name[i])) return false;
+    const std::optional<char16_t> unit = unitAt(i);
+    if (!unit || *unit == 0 || FoldAscii(*unit) != FoldAscii(name[i])) return false;
   }
-  return true;
+  return unitAt(name.size()) == char16_t{0};
 }
 
 // The 16-bit layout has no type word: its root's name begins where the type would be.
@@ -281,9 +295,10 @@ std::optional<Block> FindBlock(std::string_view data, const std::string& subBloc
     std::optional<Block> found;
     // Each step moves forward by at least four bytes and stays inside the parent.
     for (u64 at = block->Children(); !found && at < block->End(data);) {
-      const std::optional<Block> child = ReadBlock(data, at, wide);
+      std::optional<Block> child = ReadHeader(data, at, wide);
       if (!child) break;
       if (NameIs(data, *child, name)) {
+        child->nameUnits = name.size();
         found = child;
       } else if (child->length == 0) {
         break;

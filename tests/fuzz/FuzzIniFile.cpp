@@ -46,13 +46,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reread.Parse(text);
   Check(reread.ToText() == text);
 
-  // Through the file's encoding: after one write (which may replace what the code page cannot
-  // hold) the document is stable.
-  rilo::TIniFile once, twice;
+  // Through the file's encoding the document reads back as itself: it keeps its encoding, except
+  // that ANSI text the code page cannot hold is written as UTF-8.
+  rilo::TIniFile once;
   once.LoadFromBytes(ini.ToBytes(ansi), ansi);
-  Check(once.Encoding() == ini.Encoding());
-  twice.LoadFromBytes(once.ToBytes(ansi), ansi);
-  Check(twice.ToText() == once.ToText());
+  Check(once.Encoding() == ini.Encoding() || (ini.Encoding() == rilo::TextFileEncoding::Ansi &&
+                                              once.Encoding() == rilo::TextFileEncoding::Utf8Bom));
+  Check(once.ToText() == text);
 
   // A written value reads back trimmed, whatever it holds, and cannot add lines.
   std::string value(bytes.substr(0, 256));

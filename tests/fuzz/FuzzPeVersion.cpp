@@ -39,6 +39,7 @@ void WriteSeeds(const std::string& folder) {
       {"ne-one-table.exe",
        NeImage(AnsiVersionResource("041103A4", {{"ProductVersion", "1.2"}}, 0x0411, 932))},
       {"version-data.bin", VersionResource({StringTable(u"041103a4", strings)}, {{0x0411, 932}})},
+      {"version-long-names.bin", LongNamesVersionData()},
   };
   for (const auto& s : seeds) {
     std::ofstream(folder + "/" + s.name, std::ios::binary) << s.bytes;

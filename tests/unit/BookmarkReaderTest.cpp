@@ -96,6 +96,11 @@ const LayoutCase kLayoutCases[] = {
      "\t<Version>2\n\t<Path>a\n\t<Link>x\n\t<Link>y\n",
      {},
      {"\"a\" \"/Lx\" \"/Ly\""}},
+    {"LinksOnQuotedOrOddPaths",
+     "\t<Version>2\n\t<Path>\"a b\"\n\t<Link>x\n\t<Link>y\n\t<Path>\"\n\t<Link>x\n\t<Link>y\n"
+     "\t<Path>\n\t<Link>x\n\t<Path>a\"\n\t<Link>x\n\t<Link>\"y\"\n",
+     {},
+     {"\"a b\" \"/Lx\" \"/Ly\"", "\" \"/Lx\" \"/Ly\"", "\"\" \"/Lx\"", "\"a\" \"/Lx\" \"/L\"y\""}},
     {"LinkBeforeAnyPathIsIgnored", "\t<Version>2\n\t<Link>x\n\t<Path>a\n", {}, {"a"}},
     {"PathKeptVerbatim", "\t<Version>2\n\t<Path> a \n\t<Path>\n", {}, {" a ", ""}},
     {"TreeLineLosesOneTrailingTab",

@@ -136,6 +136,37 @@ TEST(IniFileFormat, ReadingDropsCommentsBlankLinesAndStrayLines) {
   EXPECT_EQ(ini.ReadInteger("Window", "Top", 0), 5);  // the first of a repeated key
 }
 
+TEST(IniFileFormat, AHeaderMayCarryAComment) {
+  // Each line follows "[Window]\r\nTop=1\r\n" and is followed by "Key=v": the section Key lands
+  // in, or Window when the line is no header.
+  struct Case {
+    const char* line;
+    const char* section;
+  };
+  const Case cases[] = {
+      {"[Execute] ; launch settings", "Execute"},
+      {"[Execute];", "Execute"},
+      {"  [ Execute ]\t; a=b", "Execute"},  // a comment holding "=" is not an entry
+      {"[Exe]cute] ; c", "Exe]cute"},
+      {"[Execute] ; see [notes]", "Execute] ; see [notes"},  // the last "]" closes the name
+      {"[Execute] x", "Window"},
+      {"[Execute] = 1", "Window"},
+      {"[Execute ; c", "Window"},
+      {"[] ; c", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    TIniFile ini = Parsed("[Window]\r\nTop=1\r\n"s + c.line + "\r\nKey=v\r\n");
+    EXPECT_EQ(ini.ReadString(c.section, "Key", "<none>"), "v");
+    // A write-back keeps the keys under their header; the comment goes like every comment.
+    ini.WriteString("Window", "Left", "2");
+    EXPECT_EQ(Parsed(ini.ToText()).ReadString(c.section, "Key", "<none>"), "v");
+  }
+  TIniFile ini = Parsed("[Window]\r\nTop=1\r\n[Execute] ; launch settings\r\nKey=v\r\n");
+  ini.WriteString("Window", "Left", "2");
+  EXPECT_EQ(ini.ToText(), "[Window]\r\nTop=1\r\nLeft=2\r\n\r\n[Execute]\r\nKey=v\r\n\r\n");
+}
+
 TEST(IniFileFormat, WritingReplacesInPlaceAndAppendsInFirstWriteOrder) {
   TIniFile ini = Parsed(
       "[Execute]\r\nHistory0=notepad\r\nDefaultCommandLine=old\r\n\r\n"
@@ -215,6 +246,41 @@ TEST(IniFileEncoding, ANewDocumentIsWrittenInTheAnsiCodePageWithoutMark) {
             "[TabsOptions]\r\nFontName=\x83\x81\x83\x43\x83\x8A\x83\x49\r\n\r\n");
 }
 
+// An ANSI document, new or read from a file, whose text the code page cannot hold is written as
+// UTF-8 with its mark rather than lose characters; a file with a mark keeps its encoding.
+TEST(IniFileEncoding, TextTheCodePageCannotHoldIsWrittenAsUtf8WithItsMark) {
+  struct Case {
+    const char* name;
+    std::string fileBytes;  // empty: a new document
+    const char* value;
+    std::string written;  // the bytes of "[W]\r\nK=" + value + "\r\n\r\n"
+  };
+  const std::string utf8Mark = "\xEF\xBB\xBF";
+  const Case cases[] = {
+      {"new, Japanese", "", "メイリオ", "[W]\r\nK=\x83\x81\x83\x43\x83\x8A\x83\x49\r\n\r\n"},
+      {"new, Latin letters", "", "Café", utf8Mark + "[W]\r\nK=Café\r\n\r\n"},
+      // The code page has a look-alike (it would come back as U+FF5E).
+      {"new, wave dash", "", "1〜2", utf8Mark + "[W]\r\nK=1〜2\r\n\r\n"},
+      {"ANSI file, Latin letters", "[W]\r\nK=\x83\x81\r\n", "Noël",
+       utf8Mark + "[W]\r\nK=Noël\r\n\r\n"},
+      {"ANSI file, Japanese", "[W]\r\nK=x\r\n", "メ", "[W]\r\nK=\x83\x81\r\n\r\n"},
+      {"UTF-16 file", "\xFF\xFE"s, "Café",
+       "\xFF\xFE[\0W\0]\0\r\0\n\0K\0=\0C\0a\0f\0\xE9\0\r\0\n\0\r\0\n\0"s},
+      {"UTF-8 file", utf8Mark, "メ", utf8Mark + "[W]\r\nK=メ\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIniFile ini;
+    ini.LoadFromBytes(c.fileBytes, kAnsi);
+    ini.WriteString("W", "K", c.value);
+    const std::string bytes = ini.ToBytes(kAnsi);
+    EXPECT_EQ(bytes, c.written);
+    TIniFile reread;
+    reread.LoadFromBytes(bytes, kAnsi);
+    EXPECT_EQ(reread.ReadString("W", "K", ""), c.value);
+  }
+}
+
 TEST(IniFileEncoding, DamagedTextBecomesReplacementCharacters) {
   struct Case {
     const char* name;
@@ -272,14 +338,12 @@ TEST(IniFileHostile, LoadsWithoutCrashAndGivesDefaults) {
     ini.LoadFromBytes(c.bytes, kAnsi);
     EXPECT_EQ(ini.ReadInteger("Window", "Top", -1), -1);
     EXPECT_EQ(ini.ReadInteger("Window", "Left", -1), -1);
-    // Once written, a document reads back as itself (the first write may replace what the code
-    // page cannot hold). The fuzz target checks this for many more inputs; the huge ones only
-    // need to load.
+    // Once written, a document reads back as itself, in whatever encoding it was written. The
+    // fuzz target checks this for many more inputs; the huge ones only need to load.
     if (c.bytes.size() > (1u << 20)) continue;
-    TIniFile again, third;
+    TIniFile again;
     again.LoadFromBytes(ini.ToBytes(kAnsi), kAnsi);
-    third.LoadFromBytes(again.ToBytes(kAnsi), kAnsi);
-    EXPECT_TRUE(third.ToText() == again.ToText());
+    EXPECT_TRUE(again.ToText() == ini.ToText());
   }
 }
 

@@ -85,6 +85,20 @@ inline std::string VersionResource(std::vector<VersionBlock> tables,
   return Encode(root);
 }
 
+// Version data whose children are four bytes long and whose names all run on to the zero at the
+// very end of its 64 KiB: a lookup must stay linear in the data's size.
+inline std::string LongNamesVersionData() {
+  std::string data;
+  PutLe(data, 0xFFFF, 2);
+  PutLe(data, 0, 2);
+  PutLe(data, 1, 2);
+  data += Utf16z(u"VS_VERSION_INFO");
+  PadTo4(data);
+  while (data.size() < 0x10000) data += std::string("\x04\0AA", 4);
+  PatchLe(data, data.size() - 2, 0, 2);
+  return data;
+}
+
 // Offsets of the image below.
 constexpr std::size_t kNtHeaders = 0x40;
 constexpr std::size_t kResourceDirectoryEntry = kNtHeaders + 24 + 96 + 2 * 8;
@@ -175,42 +189,65 @@ inline std::string Encode(const AnsiBlock& b) {
 }
 
 // A 16-bit resource with one string table and one translation; strings are (key, ANSI text).
+// translationBytes cuts the translation table short.
 inline std::string AnsiVersionResource(
     const std::string& tableName, const std::vector<std::pair<std::string, std::string>>& strings,
-    int language, int codePage) {
+    int language, int codePage, std::size_t translationBytes = 4) {
   AnsiBlock table{tableName, {}, {}};
   for (const auto& [key, text] : strings) table.children.push_back({key, text + '\0', {}});
   std::string pair;
   PutLe(pair, static_cast<std::uint32_t>(language), 2);
   PutLe(pair, static_cast<std::uint32_t>(codePage), 2);
+  pair.resize(translationBytes);
   AnsiBlock root{"VS_VERSION_INFO", std::string(52, '\0'), {}};
   root.children.push_back({"StringFileInfo", {}, {table}});
   root.children.push_back({"VarFileInfo", {}, {{"Translation", pair, {}}}});
   return Encode(root);
 }
 
-// A 16-bit NE image whose resource table holds only the version resource, in 16-byte units.
-inline std::string NeImage(const std::string& resource) {
-  constexpr std::size_t kNe = 0x40, kTable = 0x40, kTableSize = 24, kData = 0xA0;
+// Resource types an NE image may list before its version resource: an icon, a type known by name
+// (its word is the offset of the name, 16 like RT_VERSION but without the high bit) and a string
+// table. Each has two resources (ids 1 and 2) whose data is the image's first 16 bytes.
+constexpr std::uint16_t kNeOtherTypes[] = {0x8003, 0x0010, 0x8006};
+
+// A 16-bit NE image whose resource table lists the first otherTypes of kNeOtherTypes and then the
+// version resource, in 16-byte units. With no other types the table is at 0x80 and the version
+// entry at 0x8A.
+inline std::string NeImage(const std::string& resource, std::size_t otherTypes = 0) {
+  constexpr std::size_t kNe = 0x40, kTable = 0x40;
+  const std::size_t tableSize = 2 + otherTypes * (8 + 2 * 12) + (8 + 12) + 2;
+  const std::size_t data = (kNe + kTable + tableSize + 15) & ~std::size_t{15};
   std::string f(kNe, '\0');
   PatchLe(f, 0, 0x5A4D, 2);  // "MZ"
   PatchLe(f, 0x3C, kNe, 4);
   std::string ne(kTable, '\0');
   PatchLe(ne, 0, 0x454E, 2);  // "NE"
   PatchLe(ne, 0x24, kTable, 2);
-  PatchLe(ne, 0x26, kTable + kTableSize, 2);
+  PatchLe(ne, 0x26, static_cast<std::uint32_t>(kTable + tableSize), 2);
   f += ne;
   PutLe(f, 4, 2);  // alignment shift
+  for (std::size_t t = 0; t < otherTypes; ++t) {
+    PutLe(f, kNeOtherTypes[t], 2);
+    PutLe(f, 2, 2);
+    PutLe(f, 0, 4);
+    for (std::uint32_t id : {0x8001u, 0x8002u}) {
+      PutLe(f, 0, 2);  // offset
+      PutLe(f, 1, 2);  // length
+      PutLe(f, 0x30, 2);
+      PutLe(f, id, 2);
+      PutLe(f, 0, 4);
+    }
+  }
   PutLe(f, 0x8010, 2);
   PutLe(f, 1, 2);
   PutLe(f, 0, 4);
-  PutLe(f, kData >> 4, 2);
+  PutLe(f, static_cast<std::uint32_t>(data >> 4), 2);
   PutLe(f, static_cast<std::uint32_t>((resource.size() + 15) >> 4), 2);
   PutLe(f, 0x30, 2);
   PutLe(f, 0x8001, 2);
   PutLe(f, 0, 4);
   PutLe(f, 0, 2);  // end of types
-  f.resize(kData, '\0');
+  f.resize(data, '\0');
   f += resource;
   f.resize((f.size() + 15) & ~std::size_t{15}, '\0');
   return f;

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "platform/memory/MemoryFileSystem.h"
 #include "settings/IniFile.h"
@@ -73,8 +76,29 @@ TEST(StoredIntegers, AreNarrowedToTheirFields) {
   EXPECT_EQ(TabWidthFromInteger(70000), 4464);
 }
 
-TEST(SettingsKeys, EveryIdHasItsOwnEntry) {
-  for (const TSettingKey& k : kSettingsLoadOrder) EXPECT_EQ(SettingKey(k.id).id, k.id);
+// Every setting id, one by one: it has exactly one key, read once and written once (wsMaximized
+// only read), no two ids share a name in the same section under the file's case fold, and none
+// looks like the launcher's history keys beside them.
+TEST(SettingsKeys, EveryIdHasOneKeyOfItsOwn) {
+  constexpr int kIds = static_cast<int>(TSettingId::RiloHelpName) + 1;
+  static_assert(kIds == static_cast<int>(kSettingsLoadOrder.size()));
+  const std::set<std::string> sections = {ini::kWindow, ini::kExecute, ini::kTabsOptions,
+                                          ini::kOther};
+  std::set<std::pair<std::string, std::string>> names;
+  for (int i = 0; i < kIds; ++i) {
+    const auto id = static_cast<TSettingId>(i);
+    SCOPED_TRACE(i);
+    EXPECT_EQ(std::count_if(kSettingsLoadOrder.begin(), kSettingsLoadOrder.end(),
+                            [&](const TSettingKey& k) { return k.id == id; }),
+              1);
+    EXPECT_EQ(std::count(kSettingsSaveOrder.begin(), kSettingsSaveOrder.end(), id),
+              id == TSettingId::WsMaximized ? 0 : 1);
+    const TSettingKey& k = SettingKey(id);
+    ASSERT_EQ(k.id, id);
+    EXPECT_EQ(sections.count(k.section), 1u) << k.section;
+    EXPECT_TRUE(names.emplace(IniNameFold(k.section), IniNameFold(k.key)).second) << k.key;
+    EXPECT_NE(IniNameFold(k.key).rfind(IniNameFold(ini::kHistoryPrefix), 0), 0u) << k.key;
+  }
 }
 
 // The settings as the window would load and save them, through a file.

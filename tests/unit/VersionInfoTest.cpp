@@ -204,19 +204,43 @@ TEST_F(VersionInfoTest, EmptyValueIsEmptyText) {
   EXPECT_EQ(f[kFileVersion], "1.0");
 }
 
-std::string NeFullImage() {
-  return test::NeImage(test::AnsiVersionResource(
-      "041103A4",
-      {{"ProductVersion", "1.2"}, {"ProductName", "\x83\x8A\x83\x8D"}, {"FileVersion", "1.2.0.0"}},
-      0x0411, 932));
+std::string NeFullImage(std::size_t otherTypes = 0) {
+  return test::NeImage(test::AnsiVersionResource("041103A4",
+                                                 {{"ProductVersion", "1.2"},
+                                                  {"ProductName", "\x83\x8A\x83\x8D"},
+                                                  {"FileVersion", "1.2.0.0"}},
+                                                 0x0411, 932),
+                       otherTypes);
 }
 
 TEST_F(VersionInfoTest, Reads16BitImagesInTheAnsiCodePage) {
-  const Fields f = Read(NeFullImage());
-  EXPECT_EQ(f[kProductVersion], "1.2");
-  EXPECT_EQ(f[kProductName], "リロ");
-  EXPECT_EQ(f[kFileVersion], "1.2.0.0");
-  EXPECT_EQ(f[kCompanyName], "UnKnown");
+  // The version resource listed alone, or after other types (one known only by its name).
+  for (std::size_t otherTypes = 0; otherTypes <= std::size(test::kNeOtherTypes); ++otherTypes) {
+    SCOPED_TRACE(otherTypes);
+    const Fields f = Read(NeFullImage(otherTypes));
+    EXPECT_EQ(f[kProductVersion], "1.2");
+    EXPECT_EQ(f[kProductName], "リロ");
+    EXPECT_EQ(f[kFileVersion], "1.2.0.0");
+    EXPECT_EQ(f[kCompanyName], "UnKnown");
+  }
+}
+
+TEST_F(VersionInfoTest, TranslationTooShortForOneEntryLeavesAllEmpty) {
+  // Two bytes: a language without a code page. The bytes after it are padding and must not be
+  // taken as the code page.
+  test::VersionBlock root{u"VS_VERSION_INFO", std::string(52, '\0'), false, {}};
+  root.children.push_back({u"StringFileInfo", {}, true, {StringTable(u"04110000", kFullTable)}});
+  root.children.push_back({u"VarFileInfo", {}, true, {{u"Translation", "\x11\x04", false, {}}}});
+  EXPECT_EQ(Read(PeImage(test::Encode(root))), kAllEmpty);
+
+  const std::string ne = test::NeImage(
+      test::AnsiVersionResource("04110000", {{"ProductVersion", "1.2"}}, 0x0411, 932, 2), 2);
+  EXPECT_EQ(Read(ne), kAllEmpty);
+  // The same image with a whole entry reads.
+  EXPECT_EQ(Read(test::NeImage(
+                test::AnsiVersionResource("04110000", {{"ProductVersion", "1.2"}}, 0x0411, 0),
+                2))[kProductVersion],
+            "1.2");
 }
 
 TEST_F(VersionInfoTest, SameFileNameReadsOnce) {
@@ -313,6 +337,12 @@ TEST_F(VersionInfoTest, ZeroLengthBlockEndsTheSearch) {
   Fields expected = kAllUnknown;
   expected[kCompanyName] = "";
   EXPECT_EQ(Read(image), expected);
+}
+
+TEST_F(VersionInfoTest, ChildNamesRunningPastTheirBlocksFindNothing) {
+  const std::string data = test::LongNamesVersionData();
+  EXPECT_EQ(pe_.QueryBinary(data, "\\VarFileInfo\\Translation"), std::nullopt);
+  EXPECT_EQ(pe_.QueryText(data, "\\StringFileInfo\\041103a4\\ProductVersion"), std::nullopt);
 }
 
 TEST_F(VersionInfoTest, EveryTruncationIsSafe) {

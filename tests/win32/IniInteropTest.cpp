@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -207,6 +208,59 @@ TEST_F(IniInterop, WeReadWhatWindowsWrites) {
   }
 }
 
+// A new file and an ANSI one written back: text the code page holds stays ANSI; text it cannot
+// hold makes the file UTF-8 with its mark, and both we and Windows read every character.
+TEST_F(IniInterop, TextTheCodePageCannotHoldIsNotLost) {
+  const std::string foreign = GetACP() == 932 ? "Ελληνικά 한국어" : "メイリオ";
+  const struct {
+    const char* label;
+    std::string oldBytes;  // empty: no file
+    std::string value;
+    bool utf8;
+  } cases[] = {
+      {"new file, code page text", "", NonAsciiName(), false},
+      {"new file, foreign text", "", foreign, true},
+      {"ANSI file, foreign text", "[TabsOptions]\r\nFontName=Tahoma\r\n", foreign, true},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::wstring file = folder.File(L"foreign" + std::to_wstring(++n) + L".ini");
+    if (!c.oldBytes.empty()) PutBytes(file, c.oldBytes);
+    ASSERT_TRUE(UpdateIniFile(fs, ansi, Narrow(file), [&](TIniFile& ini) {
+      ini.WriteString("TabsOptions", "FontName", c.value);
+    }));
+    EXPECT_EQ(GetBytes(file).rfind("\xEF\xBB\xBF", 0) == 0, c.utf8);
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(fs, ansi, Narrow(file)));
+    EXPECT_EQ(ini.ReadString("TabsOptions", "FontName", ""), c.value);
+    EXPECT_EQ(ProfileString(file, L"TabsOptions", L"FontName"), Widen(c.value));
+  }
+}
+
+TEST_F(IniInterop, HeadersWithACommentMeanTheSameToWindows) {
+  const char* const headers[] = {
+      "[Execute] ; launch settings",
+      "  [ Execute ]\t; a=b",
+      "[Exe]cute] ; c",
+      "[Execute] ; see [notes]",
+  };
+  int n = 0;
+  for (const char* header : headers) {
+    SCOPED_TRACE(header);
+    const std::wstring file = folder.File(L"header" + std::to_wstring(++n) + L".ini");
+    PutBytes(file, "[Window]\r\nTop=1\r\n"s + header + "\r\nKey=v\r\n");
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(fs, ansi, Narrow(file)));
+    const std::vector<std::wstring> theirs = ProfileList(file, nullptr);
+    ASSERT_EQ(theirs.size(), 2u);
+    EXPECT_EQ(Widen(ini.SectionNames().at(1)), theirs[1]);
+    EXPECT_EQ(ProfileString(file, theirs[1].c_str(), L"Key"), L"v");
+    EXPECT_EQ(ProfileString(file, L"Window", L"Key"), L"<default>");
+    EXPECT_FALSE(ini.ValueExists("Window", "Key"));
+  }
+}
+
 class IniFileSystem : public ::testing::Test {
  protected:
   TempFolder folder;
@@ -233,6 +287,41 @@ TEST_F(IniFileSystem, WritesANewFileAndReplacesAnOldOneWithoutLeftovers) {
   EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"リロタブ.ini"});
   ASSERT_TRUE(fs.WriteAllAtomic(path, ""s).ok);
   EXPECT_EQ(fs.ReadAll(path).bytes, "");
+}
+
+std::uint64_t FileIndex(HANDLE h) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  EXPECT_TRUE(GetFileInformationByHandle(h, &info));
+  return std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+}
+
+std::uint64_t FileIndexOf(const std::wstring& path) {
+  HANDLE h = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 0;
+  const std::uint64_t index = FileIndex(h);
+  CloseHandle(h);
+  return index;
+}
+
+// The save puts a whole new file in the old one's place instead of rewriting the old file: the
+// name then leads to another file, and the old file (kept here under a second name) still holds
+// the old contents whole. Wine refuses to replace a file that is held open, even with delete
+// sharing, so the old file is reached through a hard link rather than an open handle.
+TEST_F(IniFileSystem, SaveReplacesTheFileInsteadOfRewritingIt) {
+  const std::string old = "[Window]\r\nTop=1\r\nLeft=2\r\n\r\n";
+  const std::string replacement = "[Window]\r\nTop=30\r\n\r\n[Other]\r\nRectMargin=4\r\n\r\n";
+  PutBytes(file, old);
+  const std::wstring oldFile = folder.File(L"old.ini");
+  ASSERT_TRUE(CreateHardLinkW(oldFile.c_str(), file.c_str(), nullptr)) << GetLastError();
+  const std::uint64_t oldIndex = FileIndexOf(file);
+  ASSERT_NE(oldIndex, 0u);
+
+  const FileWriteResult w = fs.WriteAllAtomic(path, replacement);
+  ASSERT_TRUE(w.ok) << w.error;
+  EXPECT_EQ(GetBytes(file), replacement);
+  EXPECT_NE(FileIndexOf(file), oldIndex);
+  EXPECT_EQ(GetBytes(oldFile), old);
 }
 
 TEST_F(IniFileSystem, ReadingSharesWithReadersButNotWriters) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <iostream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,12 @@ TEST_F(VersionInfoWin32, PortableReaderAgreesOnMadeImages) {
       {"16-bit image",
        NeImage(AnsiVersionResource(
            "040904E4", {{"ProductVersion", "1.2"}, {"FileVersion", "1.2.0.0"}}, 0x0409, 1252))},
+      {"16-bit image, other resource types first",
+       NeImage(AnsiVersionResource("040904E4", {{"ProductVersion", "1.2"}}, 0x0409, 1252),
+               std::size(kNeOtherTypes))},
+      {"16-bit image, two-byte translation",
+       NeImage(AnsiVersionResource("04090000", {{"ProductVersion", "1.2"}}, 0x0409, 0, 2))},
+      {"child names running past their blocks", PeImage(LongNamesVersionData())},
   };
   const struct {
     const char* name;

@@ -102,9 +102,16 @@ test_close_button_writes_the_settings() {
   # The "X" button: 23 x 22 at 3 pixels from the right edge, 1 from the top.
   click_at $((r[2] - 3 - 11)) $((r[1] + 12))
   wait_until 5 bar_gone || fail "the bar did not close"
-  local ini
-  ini="$(tr -d '\r' <"$E2E_DIR/app/RiloTab.ini")"
+  # A new file is ANSI when the code page holds its text (a Japanese one does), else UTF-8 with
+  # its mark; either way the Japanese font name survives.
+  local ini file="$E2E_DIR/app/RiloTab.ini"
+  if [ "$(head -c 3 "$file")" = $'\xEF\xBB\xBF' ]; then
+    ini="$(tail -c +4 "$file" | tr -d '\r')"
+  else
+    ini="$(iconv -f CP932 -t UTF-8 <"$file" | tr -d '\r')"
+  fi
   expect_match '^\[Window\]$' "$ini" "window section"
+  expect_match '^FontName=メイリオ$' "$ini" "font name"
   expect_match "^Left=${r[0]}\$" "$ini" "left"
   expect_match '^RiloHelpName=.*Help\.rla$' "$ini" "help path"
   expect_no_match 'wsMaximized' "$ini" "never written"
