@@ -13,6 +13,8 @@ class IDialogs {
   virtual void ShowMessage(const std::string& text) = 0;
   // The application's standard error box (an error no handler caught).
   virtual void ShowError(const std::string& text) = 0;
+  // Modal Yes/No question with the application title as caption; true for Yes.
+  virtual bool Confirm(const std::string& text) = 0;
 };
 
 }  // namespace rilo

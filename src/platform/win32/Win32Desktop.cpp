@@ -123,4 +123,9 @@ void Win32Dialogs::ShowError(const std::string& text) {
   ::MessageBoxW(owner_, t.c_str(), c.c_str(), MB_OK | MB_ICONERROR);
 }
 
+bool Win32Dialogs::Confirm(const std::string& text) {
+  const std::wstring t = Widen(text), c = Widen(kApplicationTitle);
+  return ::MessageBoxW(owner_, t.c_str(), c.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
 }  // namespace rilo

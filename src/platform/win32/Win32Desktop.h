@@ -70,6 +70,7 @@ class Win32Dialogs : public IDialogs {
   void MessageBeepExclamation() override;
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
+  bool Confirm(const std::string& text) override;
 
  private:
   HWND owner_ = nullptr;
