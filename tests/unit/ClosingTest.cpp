@@ -117,19 +117,38 @@ TEST(CloseTabs, StripChangingUnderTheActionNeverShiftsItsTargets) {
     const char* name;
     const char* action;
     int tabs, clicked;
-    Change whileMenuUp;  // then a pass runs, before the entry is chosen
+    Change whileMenuUp;   // then a pass runs, before the entry is chosen
     Change whileWaiting;  // the third tab's editor goes 100 ms after it is asked; this at 50 ms
     std::vector<std::string> asked;
   } cases[] = {
       {"this tab, a tab to its left goes", "CloseTabAction", 3, 2, firstGoes, nullptr, {"2"}},
-      {"this tab, the clicked tab itself goes", "CloseTabAction", 3, 1,
-       [](Tabs& b) { b.desktop.DestroyWindow(b.t[1]); }, nullptr, {}},
+      {"this tab, the clicked tab itself goes",
+       "CloseTabAction",
+       3,
+       1,
+       [](Tabs& b) { b.desktop.DestroyWindow(b.t[1]); },
+       nullptr,
+       {}},
       {"left of the third, the first goes", "CloseTabLeftAction", 3, 2, firstGoes, nullptr, {"1"}},
-      {"right of the second of four, the first goes", "CloseTabRightAction", 4, 1, firstGoes,
-       nullptr, {"3", "2"}},
-      {"others from the second, the first goes by hand", "CloseTabOtherAction", 3, 1, nullptr,
-       firstGoes, {"2"}},
-      {"all, the first goes and a new editor comes", "CloseTabAllAction", 3, 0, nullptr,
+      {"right of the second of four, the first goes",
+       "CloseTabRightAction",
+       4,
+       1,
+       firstGoes,
+       nullptr,
+       {"3", "2"}},
+      {"others from the second, the first goes by hand",
+       "CloseTabOtherAction",
+       3,
+       1,
+       nullptr,
+       firstGoes,
+       {"2"}},
+      {"all, the first goes and a new editor comes",
+       "CloseTabAllAction",
+       3,
+       0,
+       nullptr,
        [](Tabs& b) {
          b.desktop.DestroyWindow(b.t[0]);
          b.t.push_back(b.desktop.AddEditor("C:\\new.txt", {.closeLater = true}));

@@ -127,8 +127,8 @@ class MemoryDesktop : public IDesktop, public IClock {
 
   std::map<std::uint32_t, Window> windows_;
   std::map<std::uint32_t, Target> targets_;
-  std::vector<WindowHandle> zorder_;                                   // topmost first
-  std::vector<std::pair<WindowHandle, std::uint32_t>> pendingCloses_;  // window, when
+  std::vector<WindowHandle> zorder_;                                        // topmost first
+  std::vector<std::pair<WindowHandle, std::uint32_t>> pendingCloses_;       // window, when
   std::vector<std::pair<std::uint32_t, std::function<void()>>> scheduled_;  // when, what
   std::vector<Sent> log_;
   WindowHandle foreground_;

@@ -74,6 +74,7 @@ class Win32Dialogs : public IDialogs {
 
  private:
   HWND owner_ = nullptr;
+  bool errorShown_ = false;
 };
 
 }  // namespace rilo
