@@ -124,14 +124,19 @@ one_box() { [ "$(visible_boxes)" = 1 ]; }
 more_boxes() { [ "$(visible_boxes)" -gt 1 ]; }
 
 # A box comes once; the bar's timer ticks inside it for 3 s without a second box; "return"
-# answers Yes (quit without saving) and the bar ends; the folder in the file's place stays.
+# answers Yes (quit without saving) and the bar ends.
 quit_with_unwritable_settings() {
   wait_until 5 one_box || fail "no question"
   e2e_screenshot question >/dev/null
   ! wait_until 3 more_boxes || fail "a second box"
   probe keys return >/dev/null
   wait_until 5 bar_gone || fail "the bar did not end after Yes"
-  [ -d "$E2E_DIR/app/RiloTab.ini" ] || fail "the folder in the settings file's place has gone"
+}
+
+click_close_button() {
+  local r
+  read -r -a r <<<"$(probe rect TRiloTabMainForm)"
+  click_at $((r[2] - 3 - 11)) $((r[1] + 12))
 }
 
 test_close_button_with_unwritable_settings() {
@@ -139,10 +144,22 @@ test_close_button_with_unwritable_settings() {
   bar_start
   captions 5000 s.txt
   mkdir "$E2E_DIR/app/RiloTab.ini" # a folder where the file would be written
-  local r
-  read -r -a r <<<"$(probe rect TRiloTabMainForm)"
-  click_at $((r[2] - 3 - 11)) $((r[1] + 12))
+  click_close_button
   quit_with_unwritable_settings
+  [ -d "$E2E_DIR/app/RiloTab.ini" ] || fail "the folder in the settings file's place has gone"
+}
+
+test_close_button_with_read_only_settings() {
+  mkdir -p "$E2E_DIR/app"
+  printf '[Window]\r\nLeft=5\r\n' >"$E2E_DIR/app/RiloTab.ini"
+  chmod a-w "$E2E_DIR/app/RiloTab.ini"
+  editor_start ed 'C:\s\s.txt'
+  bar_start
+  captions 5000 s.txt
+  click_close_button
+  quit_with_unwritable_settings
+  expect_eq "$(printf '[Window]\r\nLeft=5\r\n')" "$(cat "$E2E_DIR/app/RiloTab.ini")" "file kept"
+  [ ! -e "$E2E_DIR/app/RiloTab.ini.tmp" ] || fail "a temporary file left beside it"
 }
 
 test_auto_close_with_unwritable_settings() {
@@ -156,6 +173,7 @@ test_auto_close_with_unwritable_settings() {
   # The last editor goes: the bar closes by itself.
   expect_eq gone "$(probe close "$(editor_window ed 1)" 3000)" "editor closed"
   quit_with_unwritable_settings
+  [ -d "$E2E_DIR/app/RiloTab.ini" ] || fail "the folder in the settings file's place has gone"
 }
 
 test_close_button_writes_the_settings() {
@@ -191,6 +209,8 @@ e2e_test "the X button closes the bar and writes the settings file" \
   test_close_button_writes_the_settings
 e2e_test "X with an unwritable settings file: one question, and the bar can quit" \
   test_close_button_with_unwritable_settings
+e2e_test "X with a read-only settings file: one question, the file kept" \
+  test_close_button_with_read_only_settings
 e2e_test "auto close with an unwritable settings file: one question while the timer ticks" \
   test_auto_close_with_unwritable_settings
 e2e_end
