@@ -240,7 +240,6 @@ class TRiloTabMainForm {
   const TWindowList& TabWindows() const { return FTabWindows; }
   // Clicked tab: the Tag of TabControlPopupMenu, and the window it showed then.
   int ClickedTab() const { return FClickedTab; }
-  WindowHandle ClickedWindow() const { return FClickedWindow; }
   void SetClickedTab(int k);
   bool HadTabs() const { return FHadTabs; }
   bool StayOnTop() const { return FStayOnTop; }
