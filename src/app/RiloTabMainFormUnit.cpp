@@ -258,28 +258,57 @@ void TRiloTabMainForm::FormDestroy() {
 }
 
 bool TRiloTabMainForm::FormCloseQuery() {
-  SaveSettings();
+  // The question below runs a modal loop in which timer passes (the auto-close rule) and the
+  // user's clicks can ask for the close again.
+  if (FCloseState == TCloseState::Asking) return false;
+  if (FCloseState == TCloseState::Closing) return true;
+  FCloseState = TCloseState::Asking;
+  try {
+    bool ok = true;
+    if (std::string error; !TrySaveSettings(error)) {
+      // The file is left as it is: never replaced by anything else, never deleted.
+      ok = FPorts.Dialogs.Confirm("設定ファイルを保存できませんでした。\n" + FIniFileName + "\n" +
+                                  error + "\n\n保存せずに終了しますか?");
+    }
+    FCloseState = ok ? TCloseState::Closing : TCloseState::Open;
+    return ok;
+  } catch (...) {
+    FCloseState = TCloseState::Open;
+    throw;
+  }
+}
+
+bool TRiloTabMainForm::FormQueryEndSession() {
+  std::string error;
+  TrySaveSettings(error);
   return true;
 }
 
 void TRiloTabMainForm::FormClose() {
   if (!FTakeWithAllRilo) return;
-  // Exit sequence: every editor window is asked to close, from the last tab down, within
-  // kExitBoundMs of the start; the application ends whether or not they all went.
+  // A close that comes while the sequence waits (the auto-close rule, the X button) joins it.
+  if (FExitSequence) return;
+  // Every editor window is asked to close, from the last tab down, each request bounded by
+  // the time left, all within kExitBoundMs of the start; the application ends whether or not
+  // they all went.
   const std::uint32_t start = FPorts.Clock.TickCount();
-  if (!FExitSequence) FDoubleSuicideBeforeExit = FDoubleSuicide;
+  const auto timeLeft = [&]() -> std::uint32_t {
+    const std::uint32_t spent = FPorts.Clock.TickCount() - start;
+    return spent >= kExitBoundMs ? 0 : kExitBoundMs - spent;
+  };
+  FDoubleSuicideBeforeExit = FDoubleSuicide;
   FExitSequence = true;
   FDoubleSuicide = true;
   FView.Timer().SetInterval(10);
-  ITabStrip& tabs = FView.TabControl();
-  for (int i = tabs.Count() - 1; i >= 0; --i) {
-    if (i >= tabs.Count()) continue;
-    const WindowHandle w = tabs.Object(i);
-    SendClose(w);
-    while (FPorts.Desktop.GetOwner(w)) {
+  const std::vector<WindowHandle> windows = StripWindows();
+  for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+    if (!IsOpenTab(*w)) continue;
+    if (timeLeft() == 0) return;
+    SendClose(*w, timeLeft());
+    while (FPorts.Desktop.GetOwner(*w)) {
+      if (timeLeft() == 0) return;
       FView.ProcessMessages();
       FPorts.Clock.Sleep(1);
-      if (FPorts.Clock.TickCount() - start >= kExitBoundMs) return;
     }
   }
 }
@@ -363,13 +392,18 @@ void TRiloTabMainForm::LoadSettings() {
 }
 
 void TRiloTabMainForm::SaveSettings() {
+  if (std::string error; !TrySaveSettings(error)) throw std::runtime_error(error);
+}
+
+bool TRiloTabMainForm::TrySaveSettings(std::string& error) {
   TSettingsValues v = CurrentSettings();
   v.Height = FBaseHeight;
   // The exit sequence switches DoubleSuicide on in memory only; the file keeps the user's.
   if (FExitSequence) v.DoubleSuicide = FDoubleSuicideBeforeExit;
   const TIniStatus st = UpdateIniFile(FPorts.Files, FPorts.Ansi, FIniFileName,
                                       [&](TIniFile& ini) { WriteSettingsValues(ini, v); });
-  if (!st) throw std::runtime_error(st.error);
+  if (!st) error = st.error;
+  return static_cast<bool>(st);
 }
 
 // ---- Window messages ----
@@ -506,6 +540,9 @@ void TRiloTabMainForm::TimerTimer() {
   if (tabs.Count() > 0) FHadTabs = true;
 
   if (FDoubleSuicide && FHadTabs && tabs.Count() == 0) {
+    // Once each time the strip empties: a close the user declined is not asked again at
+    // every tick.
+    FHadTabs = false;
     FView.Close();
     return;
   }
@@ -551,13 +588,14 @@ void TRiloTabMainForm::TabControlMouseDown(TMouseButton button, TShiftState, TPo
     return;
   }
   struct ResetClickedTab {
-    int& k;
-    ~ResetClickedTab() { k = -1; }
-  } reset{FClickedTab};
+    F& form;
+    ~ResetClickedTab() { form.SetClickedTab(-1); }
+  } reset{*this};
   const int k = tabs.IndexOfTabAt(point);
   if (k < 0 || k > tabs.Count() - 1) return;
   if (button == TMouseButton::mbRight) {
-    FClickedTab = k;
+    // The window too: passes in the menu's modal loop may move the tab.
+    SetClickedTab(k);
     FView.PopupMenu("TabControlPopupMenu", tabs.ClientToScreen(point));
     FView.ProcessMessages();
   } else if (button == TMouseButton::mbMiddle) {
@@ -639,25 +677,44 @@ void TRiloTabMainForm::CloseActionExecute(TAction&) { FView.Close(); }
 void TRiloTabMainForm::SetOptionsActionExecute(TAction&) {}
 void TRiloTabMainForm::NewRiloActionExecute(TAction&) {}
 void TRiloTabMainForm::CommandNewRiloActionExecute(TAction&) {}
-void TRiloTabMainForm::SendClose(WindowHandle w) {
-  // The editor may ask its user before it answers; the bound keeps a hung editor from
-  // holding the bar, and the wait that follows serves the bar's own messages.
-  FPorts.Desktop.SendMessageTimeout(w, kWM_CLOSE, 0, 0, kRequestTimeoutMs);
+void TRiloTabMainForm::SetClickedTab(int k) {
+  ITabStrip& tabs = FView.TabControl();
+  FClickedTab = k;
+  FClickedWindow = k >= 0 && k < tabs.Count() ? tabs.Object(k) : WindowHandle();
 }
 
-void TRiloTabMainForm::CloseTabAt(int index, bool wait) {
+std::vector<WindowHandle> TRiloTabMainForm::StripWindows() {
   ITabStrip& tabs = FView.TabControl();
-  if (index < 0 || index >= tabs.Count()) return;
-  const WindowHandle w = tabs.Object(index);
-  SendClose(w);
-  if (!wait) return;
-  // Until it has gone, or a while after it answered: an editor whose user cancelled must not
-  // keep the bar spinning.
-  const std::uint32_t start = FPorts.Clock.TickCount();
-  while (FPorts.Desktop.GetOwner(w)) {
-    FView.ProcessMessages();
-    FPorts.Clock.Sleep(1);
-    if (FPorts.Clock.TickCount() - start >= kCloseWaitBoundMs) break;
+  std::vector<WindowHandle> out;
+  for (int i = 0; i < tabs.Count(); ++i) out.push_back(tabs.Object(i));
+  return out;
+}
+
+bool TRiloTabMainForm::IsOpenTab(WindowHandle w) {
+  const auto strip = StripWindows();
+  return std::find(strip.begin(), strip.end(), w) != strip.end() && FPorts.Desktop.IsWindow(w);
+}
+
+void TRiloTabMainForm::SendClose(WindowHandle w, std::uint32_t timeoutMs) {
+  // The editor may ask its user before it answers; the bound keeps a hung editor from
+  // holding the bar, and the wait that follows serves the bar's own messages.
+  FPorts.Desktop.SendMessageTimeout(w, kWM_CLOSE, 0, 0, timeoutMs);
+}
+
+void TRiloTabMainForm::CloseWindows(const std::vector<WindowHandle>& windows, bool wait) {
+  for (const WindowHandle w : windows) {
+    if (Closing()) return;
+    if (!IsOpenTab(w)) continue;
+    SendClose(w, kRequestTimeoutMs);
+    if (!wait) continue;
+    // Until it has gone, or a while after it answered: an editor whose user cancelled must
+    // not keep the bar spinning.
+    const std::uint32_t start = FPorts.Clock.TickCount();
+    while (FPorts.Desktop.GetOwner(w) && !Closing()) {
+      FView.ProcessMessages();
+      FPorts.Clock.Sleep(1);
+      if (FPorts.Clock.TickCount() - start >= kCloseWaitBoundMs) break;
+    }
   }
 }
 
@@ -670,28 +727,37 @@ void TRiloTabMainForm::CloseTabActionExecute(TAction& sender) {
   } restore{timer, timer.Interval()};
   timer.SetInterval(10);
 
-  const int n = FView.TabControl().Count();
-  const int k = FClickedTab;
-  if (n == 0 || k < 0) return;
+  // The windows are taken now, by handle, relative to where the clicked window stands now:
+  // passes under the menu's modal loop and during the waits below move tabs about.
+  const std::vector<WindowHandle> strip = StripWindows();
+  if (strip.empty() || !FClickedWindow || Closing()) return;
+  const int n = static_cast<int>(strip.size());
+  // -1 when the clicked window has gone: nothing is left of it, right of it or it.
+  const auto clicked = std::find(strip.begin(), strip.end(), FClickedWindow);
+  const int k = clicked == strip.end() ? -1 : static_cast<int>(clicked - strip.begin());
+  std::vector<WindowHandle> windows;
+  bool wait = false;
   switch (sender.Tag) {
     case -1:
-      for (int i = k - 1; i >= 0; --i) CloseTabAt(i, false);
+      for (int i = k - 1; i >= 0; --i) windows.push_back(strip[i]);
       break;
     case 1:
-      for (int i = n - 1; i >= k + 1; --i) CloseTabAt(i, false);
-      break;
-    case 99:
-      for (int i = n - 1; i >= 0; --i) {
-        if (i != k) CloseTabAt(i, true);
+      if (k >= 0) {
+        for (int i = n - 1; i >= k + 1; --i) windows.push_back(strip[i]);
       }
       break;
+    case 99:
     case 100:
-      for (int i = n - 1; i >= 0; --i) CloseTabAt(i, true);
+      wait = true;
+      for (int i = n - 1; i >= 0; --i) {
+        if (sender.Tag == 100 || i != k) windows.push_back(strip[i]);
+      }
       break;
     default:
-      CloseTabAt(k, false);
+      if (k >= 0) windows.push_back(strip[k]);
       break;
   }
+  CloseWindows(windows, wait);
 }
 void TRiloTabMainForm::BookMarksActionExecute(TAction&) {}
 void TRiloTabMainForm::HelpActionExecute(TAction&) {}

@@ -93,8 +93,18 @@ class TRiloTabMainForm {
   // Lifecycle.
   void FormCreate();
   void FormDestroy();
-  bool FormCloseQuery();  // true: the close may go on
+  // Saves the settings; true: the close may go on. When the save fails the user is told which
+  // file and why, and chooses whether to quit without saving. One close runs at a time: a
+  // close asked while that question is up gets false, one asked once the bar is closing joins
+  // it (true, without saving again).
+  bool FormCloseQuery();
+  // The exit sequence. A second call while it runs joins it and returns at once.
   void FormClose();
+  // The system asks whether the session may end: the settings are saved if they can be, and
+  // the answer is always yes, without a box that would hold up the log-off.
+  bool FormQueryEndSession();
+  // The close query has said yes: the bar is ending.
+  bool Closing() const { return FCloseState == TCloseState::Closing; }
 
   // Window messages.
   void FormCopyData(WindowHandle sender, const TCopyData* data);
@@ -162,9 +172,9 @@ class TRiloTabMainForm {
   IMainWindowView& View() { return FView; }
   const TWindowList& CurrentWindows() const { return FCurrentWindows; }
   const TWindowList& TabWindows() const { return FTabWindows; }
-  // Clicked tab: the Tag of TabControlPopupMenu.
+  // Clicked tab: the Tag of TabControlPopupMenu, and the window it showed then.
   int ClickedTab() const { return FClickedTab; }
-  void SetClickedTab(int k) { FClickedTab = k; }
+  void SetClickedTab(int k);
   bool HadTabs() const { return FHadTabs; }
   bool StayOnTop() const { return FStayOnTop; }
   int BaseHeight() const { return FBaseHeight; }
@@ -191,8 +201,14 @@ class TRiloTabMainForm {
   void EnumEditorWindows(WindowHandle w, WindowHandle self);
   bool Reconcile();
   void RebuildTabs();
-  void SendClose(WindowHandle w);
-  void CloseTabAt(int index, bool wait);
+  // false, with the platform's error text, when the file cannot be written.
+  bool TrySaveSettings(std::string& error);
+  std::vector<WindowHandle> StripWindows();
+  // The window is still a tab and still exists.
+  bool IsOpenTab(WindowHandle w);
+  void SendClose(WindowHandle w, std::uint32_t timeoutMs);
+  // Asks each window in turn, skipping those that have gone; stops once the bar is closing.
+  void CloseWindows(const std::vector<WindowHandle>& windows, bool wait);
 
   static constexpr int kDragThreshold = 5;
   // A restore or close request an editor has not handled in this time is left to it.
@@ -229,6 +245,9 @@ class TRiloTabMainForm {
   TWindowList FCurrentWindows;
   TWindowList FTabWindows;
   int FClickedTab = -1;
+  WindowHandle FClickedWindow;
+  enum class TCloseState { Open, Asking, Closing };
+  TCloseState FCloseState = TCloseState::Open;
   bool FStayOnTop = false;
   int FMinHeight = 0;
   int FRebuildCount = 0;

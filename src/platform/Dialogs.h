@@ -32,6 +32,8 @@ class IDialogs {
   // The system's colour dialog opened on initial; custom holds its 16 custom colours and keeps
   // what the user changed there. The chosen colour, or nothing on cancel.
   virtual std::optional<TColor> PickColor(TColor initial, std::vector<TColor>& custom) = 0;
+  // Modal Yes/No question with the application title as caption; true for Yes.
+  virtual bool Confirm(const std::string& text) = 0;
 };
 
 }  // namespace rilo

@@ -21,6 +21,7 @@ struct BarFixture {
       : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare, startup}, view,
              kExePath, std::move(args)) {
     view.Attach(form);
+    view.dialogs = &dialogs;
     if (create) form.FormCreate();
   }
 

@@ -2,6 +2,8 @@
 // passes while the bar waits.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "common/EditorContract.h"
 #include "support/BarFixture.h"
 
@@ -31,6 +33,14 @@ struct Tabs : BarFixture {
         if (s.msg == kWM_CLOSE) out.push_back("close " + std::to_string(i));
         if (s.msg == D::kDestroyed) out.push_back("gone " + std::to_string(i));
       }
+    }
+    return out;
+  }
+  // The close requests alone, as "2".
+  std::vector<std::string> Asked() {
+    std::vector<std::string> out;
+    for (const auto& e : Events()) {
+      if (e.rfind("close ", 0) == 0) out.push_back(e.substr(6));
     }
     return out;
   }
@@ -96,6 +106,90 @@ TEST(CloseTabs, WithDoubleSuicideClosingAllEndsTheBar) {
   EXPECT_EQ(bar.view.closes, 1);
 }
 
+// The strip changes under a close action: while the tab menu is up (its modal loop runs a
+// pass) or while the action waits for a window. The action acts on the windows it found when
+// it started, relative to the tab that was clicked; a window that has gone is skipped, one that
+// came later is left alone.
+TEST(CloseTabs, StripChangingUnderTheActionNeverShiftsItsTargets) {
+  using Change = std::function<void(Tabs&)>;
+  const Change firstGoes = [](Tabs& b) { b.desktop.DestroyWindow(b.t[0]); };
+  struct Case {
+    const char* name;
+    const char* action;
+    int tabs, clicked;
+    Change whileMenuUp;   // then a pass runs, before the entry is chosen
+    Change whileWaiting;  // the third tab's editor goes 100 ms after it is asked; this at 50 ms
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"this tab, a tab to its left goes", "CloseTabAction", 3, 2, firstGoes, nullptr, {"2"}},
+      {"this tab, the clicked tab itself goes",
+       "CloseTabAction",
+       3,
+       1,
+       [](Tabs& b) { b.desktop.DestroyWindow(b.t[1]); },
+       nullptr,
+       {}},
+      {"left of the third, the first goes", "CloseTabLeftAction", 3, 2, firstGoes, nullptr, {"1"}},
+      {"right of the second of four, the first goes",
+       "CloseTabRightAction",
+       4,
+       1,
+       firstGoes,
+       nullptr,
+       {"3", "2"}},
+      {"others from the second, the first goes by hand",
+       "CloseTabOtherAction",
+       3,
+       1,
+       nullptr,
+       firstGoes,
+       {"2"}},
+      {"all, the first goes and a new editor comes",
+       "CloseTabAllAction",
+       3,
+       0,
+       nullptr,
+       [](Tabs& b) {
+         b.desktop.DestroyWindow(b.t[0]);
+         b.t.push_back(b.desktop.AddEditor("C:\\new.txt", {.closeLater = true}));
+       },
+       {"2", "1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tabs bar(c.tabs);
+    bar.desktop.At(bar.t[2]).behaviour.closeDelayMs = 100;
+    bar.desktop.ClearLog();
+    bar.view.onPopup = [&](const std::string&, TPoint) {
+      TAction& a = *bar.form.FindAction(c.action);
+      bar.form.Update(a);
+      if (c.whileMenuUp) {
+        c.whileMenuUp(bar);
+        bar.Tick();
+      }
+      if (c.whileWaiting) bar.desktop.Schedule(50, [&] { c.whileWaiting(bar); });
+      bar.form.Execute(a);
+    };
+    bar.form.TabControlMouseDown(TMouseButton::mbRight, {.Right = true},
+                                 {c.clicked * MemoryTabStrip::kTabWidth + 50, 10});
+    EXPECT_EQ(bar.Asked(), c.asked);
+  }
+}
+
+TEST(CloseTabs, ClosingTheBarStopsARunningCloseLoop) {
+  for (const char* action : {"CloseTabAllAction", "CloseTabOtherAction"}) {
+    SCOPED_TRACE(action);
+    Tabs bar(3);
+    for (auto w : bar.t) bar.desktop.At(w).behaviour.declineClose = true;
+    bar.desktop.Schedule(1000, [&] { bar.view.Close(); });
+    const std::uint32_t start = bar.desktop.TickCount();
+    bar.Run(action, 1);
+    EXPECT_TRUE(bar.view.closed);
+    EXPECT_EQ(bar.Asked(), (std::vector<std::string>{"2"}));
+    EXPECT_LT(bar.desktop.TickCount() - start, 1100u);
+  }
+}
+
 TEST(ExitSequence, WithoutTakeWithAllNoEditorIsTouched) {
   Tabs bar(2);
   bar.desktop.ClearLog();
@@ -148,6 +242,126 @@ TEST(ExitSequence, TickCounterWrapDoesNotEndItEarly) {
   bar.desktop.SetTick(0xFFFFFFFFu - 1000);
   bar.view.Close();
   EXPECT_EQ(bar.desktop.TickCount() - (0xFFFFFFFFu - 1000), 5000u);
+}
+
+// The whole sequence ends 5 s after the first close, whatever the editors do: each request is
+// bounded by the time left, and a second close joins the running sequence.
+TEST(ExitSequence, EndsFiveSecondsAfterTheFirstCloseWhateverTheEditorsDo) {
+  struct Case {
+    const char* name;
+    SimulatedEditorBehaviour each;
+    int secondCloseAtMs;  // -1: none
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"each editor 4.9 s inside WM_CLOSE", {.closeTakesMs = 4900}, -1, {"2", "1"}},
+      {"hung editors", {.hung = true}, -1, {"2"}},
+      {"declining editors, a second close after 4.5 s", {.declineClose = true}, 4500, {"2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tabs bar(3);
+    bar.form.SetTakeWithAllRilo(true);
+    for (auto w : bar.t) bar.desktop.At(w).behaviour = c.each;
+    if (c.secondCloseAtMs >= 0) {
+      bar.desktop.Schedule(c.secondCloseAtMs, [&] { bar.view.Close(); });
+    }
+    bar.desktop.ClearLog();
+    const std::uint32_t start = bar.desktop.TickCount();
+    bar.view.Close();
+    const std::uint32_t took = bar.desktop.TickCount() - start;
+    EXPECT_GE(took, 4900u);
+    EXPECT_LE(took, 5010u);
+    EXPECT_EQ(bar.Asked(), c.asked);
+    EXPECT_TRUE(bar.view.closed);
+  }
+}
+
+// A settings file that cannot be written: a folder or a file held open by another program
+// (the read fails), a read-only file (the replace fails), a full disk.
+struct UnwritableCase {
+  const char* name;
+  std::function<void(MemoryFileSystem&, const std::string&)> fail;
+  const char* reason;
+};
+std::vector<UnwritableCase> UnwritableCases() {
+  return {
+      {"unreadable",
+       [](MemoryFileSystem& fs, const std::string& ini) { fs.FailReads(ini, "Access is denied."); },
+       "Access is denied."},
+      {"read-only",
+       [](MemoryFileSystem& fs, const std::string&) {
+         fs.FailWritesAt(MemoryFileSystem::WriteStep::Replace);
+       },
+       "Access is denied."},
+      {"disk full",
+       [](MemoryFileSystem& fs, const std::string&) {
+         fs.FailWritesAt(MemoryFileSystem::WriteStep::WriteTemp);
+       },
+       "There is not enough space on the disk."},
+  };
+}
+
+constexpr char kOldSettings[] = "[Window]\r\nLeft=5\r\n\r\n";
+
+TEST(UnwritableSettings, CloseTellsOnceWhyAndTheUserMayQuitAnyway) {
+  for (const auto& c : UnwritableCases()) {
+    for (bool quit : {true, false}) {
+      SCOPED_TRACE(testing::Message() << c.name << (quit ? ", quit" : ", stay"));
+      BarFixture bar;
+      const std::string ini = bar.form.IniFileName();
+      bar.files.Put(ini, kOldSettings);
+      c.fail(bar.files, ini);
+      bar.dialogs.confirmAnswer = quit;
+      bar.form.Execute(*bar.form.FindAction("CloseAction"));
+      ASSERT_EQ(bar.dialogs.confirms.size(), 1u);
+      const std::string& text = bar.dialogs.confirms[0];
+      EXPECT_NE(text.find(ini), std::string::npos) << text;
+      EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+      EXPECT_NE(text.find("保存せずに終了しますか?"), std::string::npos) << text;
+      EXPECT_TRUE(bar.dialogs.errors.empty());
+      EXPECT_EQ(bar.view.closed, quit);
+      ASSERT_NE(bar.files.Get(ini), nullptr) << "the old file is never deleted";
+      EXPECT_EQ(*bar.files.Get(ini), kOldSettings);
+    }
+  }
+}
+
+TEST(UnwritableSettings, EndOfSessionTriesToSaveAndNeverRefuses) {
+  for (const auto& c : UnwritableCases()) {
+    SCOPED_TRACE(c.name);
+    BarFixture bar;
+    const std::string ini = bar.form.IniFileName();
+    bar.files.Put(ini, kOldSettings);
+    c.fail(bar.files, ini);
+    EXPECT_TRUE(bar.form.FormQueryEndSession());
+    EXPECT_TRUE(bar.dialogs.confirms.empty());
+    EXPECT_TRUE(bar.dialogs.errors.empty());
+    EXPECT_EQ(*bar.files.Get(ini), kOldSettings);
+  }
+  BarFixture writable;
+  EXPECT_TRUE(writable.form.FormQueryEndSession());
+  ASSERT_NE(writable.files.Get(writable.form.IniFileName()), nullptr) << "saved";
+}
+
+// DoubleSuicide: the last editor goes and the bar closes by itself. The timer keeps ticking
+// inside the question's modal loop; it must neither stack boxes nor re-enter the close, and a
+// declined close is not asked again at every tick.
+TEST(UnwritableSettings, AutoCloseAsksOnceWithOneBoxAtATime) {
+  for (bool quit : {true, false}) {
+    SCOPED_TRACE(quit ? "quit" : "stay");
+    Tabs bar(1);
+    bar.form.SetDoubleSuicide(true);
+    bar.files.FailReads(bar.form.IniFileName(), "Access is denied.");
+    bar.dialogs.confirmAnswer = quit;
+    bar.dialogs.whileUp = [&] { bar.view.RunFor(3000); };
+    bar.desktop.DestroyWindow(bar.t[0]);
+    bar.view.RunFor(5000);
+    EXPECT_EQ(bar.dialogs.maxOpen, 1);
+    EXPECT_EQ(bar.dialogs.confirms.size(), 1u);
+    EXPECT_TRUE(bar.dialogs.errors.empty());
+    EXPECT_EQ(bar.view.closed, quit);
+    EXPECT_EQ(bar.view.closes, 1) << "no close ran inside the running one";
+  }
 }
 
 }  // namespace

@@ -182,13 +182,14 @@ TEST(SettingsForm, FailedWriteKeepsTheWindowOpenAndTheOldFileWhole) {
   const std::string old = Lines({"[Window]", "Left=5"});
   Configured bar(old);
   bar.files.FailWritesAt(MemoryFileSystem::WriteStep::WriteTemp);
-  EXPECT_THROW(bar.form.FormCloseQuery(), std::runtime_error);
+  bar.dialogs.confirmAnswer = false;  // not without saving
+  EXPECT_FALSE(bar.form.FormCloseQuery());
   EXPECT_EQ(bar.File(), old);
   bar.files.StopFailingWrites();
   EXPECT_TRUE(bar.form.FormCloseQuery());
 }
 
-TEST(SettingsForm, ExitSequenceSavesTwiceAndKeepsTheUsersDoubleSuicide) {
+TEST(SettingsForm, ExitSequenceSavesOnceAndKeepsTheUsersDoubleSuicide) {
   Configured bar(Lines({"[Window]", "TakeWithAllRilo=1", "DoubleSuicide=0"}));
   const auto gone = bar.desktop.AddEditor("C:\\a.txt", {.closeLater = true});
   const auto last = bar.desktop.AddEditor("C:\\b.txt", {.closeLater = true, .closeDelayMs = 10});
@@ -196,9 +197,13 @@ TEST(SettingsForm, ExitSequenceSavesTwiceAndKeepsTheUsersDoubleSuicide) {
   ASSERT_EQ(bar.view.tabs.Count(), 2);
   bar.desktop.DestroyWindow(gone);
   (void)last;
+  // The session ends while the sequence waits: that save too keeps the user's choice.
+  bar.desktop.Schedule(5, [&] { bar.form.FormQueryEndSession(); });
   const int writes = bar.files.WriteCount();
   bar.view.Close();
-  EXPECT_EQ(bar.files.WriteCount() - writes, 2) << "the nested close saved again";
+  EXPECT_EQ(bar.view.closes, 2) << "the pass that found the strip empty closed once more";
+  EXPECT_EQ(bar.files.WriteCount() - writes, 2) << "the close and the end of the session; the "
+                                                   "nested close joined without saving";
   EXPECT_NE(bar.File().find("DoubleSuicide=0\r\n"), std::string::npos);
 }
 

@@ -144,6 +144,26 @@ TEST(Win32MainWindow, StayOnTopSwitchesTheZOrderBand) {
   EXPECT_FALSE(topMost());
 }
 
+// A box shown on this thread is noticed and dismissed by a timer that runs in its modal loop,
+// so a test that expects none fails instead of hanging.
+std::atomic<int> boxesSeen{0};
+void CALLBACK DismissBox(HWND, UINT, UINT_PTR, DWORD) {
+  if (HWND box = ::FindWindowW(L"#32770", nullptr)) {
+    ++boxesSeen;
+    ::PostMessageW(box, WM_COMMAND, IDOK, 0);
+  }
+}
+
+TEST(Win32MainWindow, EndOfSessionIsNeverRefusedAndAsksNothing) {
+  RealBar bar;
+  bar.files.FailReads(bar.form.IniFileName(), "Access is denied.");  // a folder of that name
+  boxesSeen = 0;
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 200, DismissBox);
+  EXPECT_EQ(::SendMessageW(bar.window.Hwnd(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+  ::KillTimer(nullptr, timer);
+  EXPECT_EQ(boxesSeen, 0);
+}
+
 TEST(Win32MainWindow, TabStripKeepsCaptionsAndWindows) {
   RealBar bar;
   ITabStrip& tabs = bar.window.TabControl();

@@ -70,6 +70,8 @@ void ParseArgs(const std::vector<std::wstring>& args, std::size_t from, EditorOp
       o.hasReportTail = true;
     } else if (TakeValue(a, L"--reply-delay=", &v)) {
       ok = ToInt(v, &o.replyDelayMs);
+    } else if (TakeValue(a, L"--close-delay=", &v)) {
+      ok = ToInt(v, &o.closeDelayMs);
     } else if (TakeValue(a, L"--hang-after=", &v)) {
       ok = ToInt(v, &o.hangAfterMs);
     } else if (TakeValue(a, L"--rename-after=", &v)) {

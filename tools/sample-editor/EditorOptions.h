@@ -23,6 +23,7 @@ struct EditorOptions {
   bool hasReportTail = false;
   std::wstring reportTail;  // more text after the path's terminator, inside cbData
   int replyDelayMs = 0;
+  int closeDelayMs = 0;  // spent inside WM_CLOSE before acting on it
   int hangAfterMs = -1;
   int renameAfterMs = -1;
   std::wstring renamePath;

@@ -237,6 +237,7 @@ LRESULT CALLBACK DocumentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_COPYDATA:
       return HandleControl(doc, reinterpret_cast<const COPYDATASTRUCT*>(lp));
     case WM_CLOSE:
+      if (g_app.options.closeDelayMs > 0) Sleep(static_cast<DWORD>(g_app.options.closeDelayMs));
       if (doc->declineClose) {
         LogLine("CLOSE-DECLINED " + Hex(hwnd));
         return 0;

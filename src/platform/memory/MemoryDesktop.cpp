@@ -67,7 +67,20 @@ void MemoryDesktop::RaiseToTop(WindowHandle w) {
   zorder_.insert(zorder_.begin(), w);
 }
 
+void MemoryDesktop::Schedule(std::uint32_t delayMs, std::function<void()> fn) {
+  scheduled_.push_back({now_ + delayMs, std::move(fn)});
+}
+
 void MemoryDesktop::RunPendingCloses() {
+  auto due = std::move(scheduled_);
+  scheduled_.clear();
+  for (auto& [when, fn] : due) {
+    if (static_cast<std::int32_t>(now_ - when) >= 0) {
+      fn();
+    } else {
+      scheduled_.push_back({when, std::move(fn)});
+    }
+  }
   auto pending = std::move(pendingCloses_);
   pendingCloses_.clear();
   for (auto [w, when] : pending) {
@@ -148,7 +161,7 @@ SendResult MemoryDesktop::Deliver(WindowHandle w, std::uint32_t msg, std::uintpt
   if (msg == kWM_SYSCOMMAND && wParam == kSC_RESTORE) win.iconic = false;
   if (!win.isEditor) return {SendStatus::Ok, 0};
   if (win.behaviour.hung) {
-    now_ += timeoutMs;
+    if (timeoutMs != kNoBound) now_ += timeoutMs;
     return {SendStatus::TimedOut, 0};
   }
   if (msg == WM_EDITOR_QUERY) {
@@ -164,6 +177,14 @@ SendResult MemoryDesktop::Deliver(WindowHandle w, std::uint32_t msg, std::uintpt
     return {SendStatus::Ok, 0};
   }
   if (msg == kWM_CLOSE) {
+    if (const std::uint32_t takes = win.behaviour.closeTakesMs; takes > 0) {
+      if (takes > timeoutMs) {
+        now_ += timeoutMs;
+        if (!win.behaviour.declineClose) pendingCloses_.push_back({w, now_ - timeoutMs + takes});
+        return {SendStatus::TimedOut, 0};
+      }
+      now_ += takes;
+    }
     if (win.behaviour.declineClose) return {SendStatus::Ok, 0};
     if (win.behaviour.closeLater) {
       pendingCloses_.push_back({w, now_ + win.behaviour.closeDelayMs});
@@ -183,7 +204,7 @@ SendResult MemoryDesktop::SendMessageTimeout(WindowHandle w, std::uint32_t msg,
 
 std::intptr_t MemoryDesktop::SendMessage(WindowHandle w, std::uint32_t msg, std::uintptr_t wParam,
                                          std::intptr_t lParam) {
-  return Deliver(w, msg, wParam, lParam, 0).result;
+  return Deliver(w, msg, wParam, lParam, kNoBound).result;
 }
 
 bool MemoryDesktop::PostMessage(WindowHandle w, std::uint32_t msg, std::uintptr_t wParam,

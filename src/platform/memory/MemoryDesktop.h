@@ -23,6 +23,9 @@ struct SimulatedEditorBehaviour {
   bool declineClose = false;       // WM_CLOSE is logged and ignored
   bool closeLater = false;         // WM_CLOSE posts the close: the window goes on the next pump
   std::uint32_t closeDelayMs = 0;  // with closeLater: the first pump this long after
+  // Time spent inside WM_CLOSE before acting on it. A send bounded by less times out, and
+  // the editor acts on the close once that time is over.
+  std::uint32_t closeTakesMs = 0;
 };
 
 class MemoryDesktop : public IDesktop, public IClock {
@@ -73,7 +76,10 @@ class MemoryDesktop : public IDesktop, public IClock {
   Window& At(WindowHandle w) { return windows_.at(w.Value()); }
   bool Exists(WindowHandle w) const { return windows_.count(w.Value()) != 0; }
   void SetVirtualScreen(TPoint size) { screen_ = size; }
-  // Closes queued by closeLater editors happen here (the application's "pending messages").
+  // Runs fn at the first pump delayMs from now (a user's or another program's doing).
+  void Schedule(std::uint32_t delayMs, std::function<void()> fn);
+  // Closes queued by closeLater editors and scheduled events happen here (the application's
+  // "pending messages").
   void RunPendingCloses();
 
   const std::vector<Sent>& Log() const { return log_; }
@@ -113,14 +119,17 @@ class MemoryDesktop : public IDesktop, public IClock {
   int OpenAttachments() const { return openAttachments_; }
 
  private:
+  // The bound of a plain SendMessage: it waits as long as the window takes.
+  static constexpr std::uint32_t kNoBound = 0xFFFFFFFFu;
   WindowHandle NewHandle() { return WindowHandle(next_ += 4); }
   SendResult Deliver(WindowHandle w, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam,
                      std::uint32_t timeoutMs);
 
   std::map<std::uint32_t, Window> windows_;
   std::map<std::uint32_t, Target> targets_;
-  std::vector<WindowHandle> zorder_;                                   // topmost first
-  std::vector<std::pair<WindowHandle, std::uint32_t>> pendingCloses_;  // window, when
+  std::vector<WindowHandle> zorder_;                                        // topmost first
+  std::vector<std::pair<WindowHandle, std::uint32_t>> pendingCloses_;       // window, when
+  std::vector<std::pair<std::uint32_t, std::function<void()>>> scheduled_;  // when, what
   std::vector<Sent> log_;
   WindowHandle foreground_;
   std::uint32_t next_ = 0x10000;

@@ -1,6 +1,7 @@
 #include "platform/memory/MemoryWidgets.h"
 
 #include <algorithm>
+#include <exception>
 
 #include "app/RiloTabMainFormUnit.h"
 #include "common/EditorContract.h"
@@ -86,12 +87,22 @@ void MemoryMainWindowView::PopupMenu(const std::string& menuName, TPoint screen)
   if (onPopup) onPopup(menuName, screen);
 }
 
+template <typename Fn>
+void MemoryMainWindowView::Guard(Fn&& fn) {
+  if (!dialogs) return fn();
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    dialogs->ShowError(e.what());
+  }
+}
+
 void MemoryMainWindowView::ProcessMessages() {
   desktop_.RunPendingCloses();
   if (form_ && !closed && timer.Enabled() &&
       static_cast<std::int32_t>(desktop_.TickCount() - timer.due) >= 0) {
     timer.due = desktop_.TickCount() + timer.Interval();
-    form_->TimerTimer();
+    Guard([&] { form_->TimerTimer(); });
   }
 }
 
@@ -109,8 +120,10 @@ void MemoryMainWindowView::RunFor(std::uint32_t ms) {
 void MemoryMainWindowView::Close() {
   if (!form_ || closed) return;
   ++closes;
-  if (!form_->FormCloseQuery()) return;
-  form_->FormClose();
+  bool ok = false;
+  Guard([&] { ok = form_->FormCloseQuery(); });
+  if (!ok) return;
+  Guard([&] { form_->FormClose(); });
   closed = true;
 }
 

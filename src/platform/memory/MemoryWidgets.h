@@ -2,6 +2,7 @@
 // them and count what a user would see happen (repaints, z-order calls).
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -88,11 +89,17 @@ class MemoryTimer : public ITimer {
   bool enabled_ = true;
 };
 
+// Modal boxes recorded as they are shown. whileUp runs inside each box, as the messages a
+// modal loop lets run (timer ticks); a box opened inside another counts towards maxOpen.
 class MemoryDialogs : public IDialogs {
  public:
   void MessageBeepExclamation() override { ++beeps; }
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-  void ShowError(const std::string& text) override { errors.push_back(text); }
+  void ShowMessage(const std::string& text) override { Modal(messages, text); }
+  void ShowError(const std::string& text) override { Modal(errors, text); }
+  bool Confirm(const std::string& text) override {
+    Modal(confirms, text);
+    return confirmAnswer;
+  }
   std::optional<std::string> OpenFile(const TOpenFileRequest& request) override {
     openFileRequests.push_back(request);
     return openFileAnswer;
@@ -103,12 +110,26 @@ class MemoryDialogs : public IDialogs {
     return colorAnswer;
   }
   int beeps = 0;
-  std::vector<std::string> messages, errors;
+  std::vector<std::string> messages, errors, confirms;
+  bool confirmAnswer = true;
+  std::function<void()> whileUp;
+  int open = 0, maxOpen = 0;
   // The user's answers to the common dialogs, and what was asked.
   std::optional<std::string> openFileAnswer;
   std::vector<TOpenFileRequest> openFileRequests;
   std::optional<TColor> colorAnswer;
   std::vector<TColor> customColors, colorRequests;
+
+ private:
+  // Boxes stacked deeper than this no longer run whileUp, so that a fault that stacks them
+  // ends and shows in maxOpen.
+  static constexpr int kDeepest = 4;
+  void Modal(std::vector<std::string>& shown, const std::string& text) {
+    shown.push_back(text);
+    maxOpen = std::max(maxOpen, ++open);
+    if (whileUp && open < kDeepest) whileUp();
+    --open;
+  }
 };
 
 class MemoryKeyboard : public IKeyboard {
@@ -189,11 +210,16 @@ class MemoryMainWindowView : public IMainWindowView {
   std::function<const TMenuItem*(const TMenuItem&, TPoint)> onPopupTree;
   std::vector<TMenuItem> trees;
   MemoryModalForms modalForms;
+  // Where an error a handler raises is shown, as the Win32 window does; none: it propagates.
+  IDialogs* dialogs = nullptr;
   int closes = 0;       // close requests that ran the close sequence
   bool closed = false;  // the window has closed
   int minWidth = 0, minHeight = 0;
 
  private:
+  template <typename Fn>
+  void Guard(Fn&& fn);
+
   TRiloTabMainForm* form_ = nullptr;
   WindowHandle handle_;
   TRect bounds_{0, 0, 497, 96};

@@ -123,8 +123,18 @@ void Win32Dialogs::ShowMessage(const std::string& text) {
 }
 
 void Win32Dialogs::ShowError(const std::string& text) {
+  // Timer ticks run inside the box's modal loop: an error they raise must not stack a second
+  // box on the first.
+  if (errorShown_) return;
+  errorShown_ = true;
   const std::wstring t = Widen(text), c = Widen(kApplicationTitle);
   ::MessageBoxW(owner_, t.c_str(), c.c_str(), MB_OK | MB_ICONERROR);
+  errorShown_ = false;
+}
+
+bool Win32Dialogs::Confirm(const std::string& text) {
+  const std::wstring t = Widen(text), c = Widen(kApplicationTitle);
+  return ::MessageBoxW(owner_, t.c_str(), c.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 std::optional<std::string> Win32Dialogs::OpenFile(const TOpenFileRequest& request) {

@@ -72,9 +72,11 @@ class Win32Dialogs : public IDialogs {
   void ShowError(const std::string& text) override;
   std::optional<std::string> OpenFile(const TOpenFileRequest& request) override;
   std::optional<TColor> PickColor(TColor initial, std::vector<TColor>& custom) override;
+  bool Confirm(const std::string& text) override;
 
  private:
   HWND owner_ = nullptr;
+  bool errorShown_ = false;
 };
 
 }  // namespace rilo

@@ -164,11 +164,10 @@ LRESULT Win32MainWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       Close();
       return 0;
-    case WM_QUERYENDSESSION: {
-      bool ok = true;
-      if (form_) Guard([&] { ok = form_->FormCloseQuery(); });
-      return ok ? TRUE : FALSE;
-    }
+    case WM_QUERYENDSESSION:
+      // Never refused: the settings are saved if they can be.
+      if (form_) Guard([&] { form_->FormQueryEndSession(); });
+      return TRUE;
     default:
       break;
   }
@@ -431,7 +430,8 @@ const TMenuItem* Win32MainWindow::PopupMenuTree(const TMenuItem& root, TPoint sc
 
 void Win32MainWindow::Close() {
   if (closed_ || !form_) return;
-  // A close query that fails (its save raised an error) keeps the window open.
+  // A close query that says no (the user stays, or the question is up already) keeps the
+  // window open.
   bool ok = false;
   Guard([&] { ok = form_->FormCloseQuery(); });
   if (!ok) return;

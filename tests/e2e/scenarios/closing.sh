@@ -92,6 +92,90 @@ test_exit_with_take_all_ends_within_the_bound() {
   expect_match '^DoubleSuicide=0' "$(tr -d '\r' <"$E2E_DIR/app/RiloTab.ini")" "user's choice kept"
 }
 
+test_exit_with_slow_editors_ends_within_the_bound() {
+  mkdir -p "$E2E_DIR/app"
+  printf '[Window]\r\nTakeWithAllRilo=1\r\n' >"$E2E_DIR/app/RiloTab.ini"
+  # Each takes 4.9 s inside WM_CLOSE; one after another they would hold the bar 14.7 s.
+  editor_start last 'C:\x\last.txt' --close-delay=4900
+  editor_start mid 'C:\x\mid.txt' --close-delay=4900
+  editor_start first 'C:\x\first.txt' --close-delay=4900
+  bar_start
+  captions 5000 first.txt mid.txt last.txt
+  local start elapsed
+  start=$(e2e_now_ms)
+  probe close-bar >/dev/null
+  wait_until 10 bar_gone || fail "the bar did not end"
+  elapsed=$(($(e2e_now_ms) - start))
+  echo "the bar ended after $elapsed ms"
+  if [ "$elapsed" -lt 4800 ] || [ "$elapsed" -ge 6500 ]; then fail "ended after $elapsed ms"; fi
+  wait_log last '^CLOSE '
+  ! grep -q '^CLOSE' "$(editor_log first)" || fail "first was asked after the bound"
+}
+
+# The visible message boxes (dialogs of class #32770) on the screen.
+visible_boxes() {
+  local m n=0
+  for m in $(probe windows '#32770' 2>/dev/null); do
+    [ "$(probe info "$m" | cut -d' ' -f5)" = 1 ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+one_box() { [ "$(visible_boxes)" = 1 ]; }
+more_boxes() { [ "$(visible_boxes)" -gt 1 ]; }
+
+# A box comes once; the bar's timer ticks inside it for 3 s without a second box; "return"
+# answers Yes (quit without saving) and the bar ends.
+quit_with_unwritable_settings() {
+  wait_until 5 one_box || fail "no question"
+  e2e_screenshot question >/dev/null
+  ! wait_until 3 more_boxes || fail "a second box"
+  probe keys return >/dev/null
+  wait_until 5 bar_gone || fail "the bar did not end after Yes"
+}
+
+click_close_button() {
+  local r
+  read -r -a r <<<"$(probe rect TRiloTabMainForm)"
+  click_at $((r[2] - 3 - 11)) $((r[1] + 12))
+}
+
+test_close_button_with_unwritable_settings() {
+  editor_start ed 'C:\s\s.txt'
+  bar_start
+  captions 5000 s.txt
+  mkdir "$E2E_DIR/app/RiloTab.ini" # a folder where the file would be written
+  click_close_button
+  quit_with_unwritable_settings
+  [ -d "$E2E_DIR/app/RiloTab.ini" ] || fail "the folder in the settings file's place has gone"
+}
+
+test_close_button_with_read_only_settings() {
+  mkdir -p "$E2E_DIR/app"
+  printf '[Window]\r\nLeft=5\r\n' >"$E2E_DIR/app/RiloTab.ini"
+  chmod a-w "$E2E_DIR/app/RiloTab.ini"
+  editor_start ed 'C:\s\s.txt'
+  bar_start
+  captions 5000 s.txt
+  click_close_button
+  quit_with_unwritable_settings
+  expect_eq "$(printf '[Window]\r\nLeft=5\r\n')" "$(cat "$E2E_DIR/app/RiloTab.ini")" "file kept"
+  [ ! -e "$E2E_DIR/app/RiloTab.ini.tmp" ] || fail "a temporary file left beside it"
+}
+
+test_auto_close_with_unwritable_settings() {
+  mkdir -p "$E2E_DIR/app"
+  printf '[Window]\r\nDoubleSuicide=1\r\n' >"$E2E_DIR/app/RiloTab.ini"
+  editor_start ed 'C:\s\s.txt'
+  bar_start
+  captions 5000 s.txt
+  rm "$E2E_DIR/app/RiloTab.ini"
+  mkdir "$E2E_DIR/app/RiloTab.ini"
+  # The last editor goes: the bar closes by itself.
+  expect_eq gone "$(probe close "$(editor_window ed 1)" 3000)" "editor closed"
+  quit_with_unwritable_settings
+  [ -d "$E2E_DIR/app/RiloTab.ini" ] || fail "the folder in the settings file's place has gone"
+}
+
 test_close_button_writes_the_settings() {
   editor_start ed 'C:\s\s.txt'
   bar_start
@@ -126,6 +210,14 @@ e2e_test "close to the left from the third of four" test_close_left
 e2e_test "close to the right from the second of four" test_close_right
 e2e_test "exit with TakeWithAllRilo and a declining editor ends within 5-6 s" \
   test_exit_with_take_all_ends_within_the_bound
+e2e_test "exit with TakeWithAllRilo and editors slow to close ends within 5-6.5 s" \
+  test_exit_with_slow_editors_ends_within_the_bound
 e2e_test "the X button closes the bar and writes the settings file" \
   test_close_button_writes_the_settings
+e2e_test "X with an unwritable settings file: one question, and the bar can quit" \
+  test_close_button_with_unwritable_settings
+e2e_test "X with a read-only settings file: one question, the file kept" \
+  test_close_button_with_read_only_settings
+e2e_test "auto close with an unwritable settings file: one question while the timer ticks" \
+  test_auto_close_with_unwritable_settings
 e2e_end
