@@ -165,11 +165,13 @@ class MemoryMainWindowView : public IMainWindowView {
   // Called while a popup menu is up, as the user's choice.
   std::function<void(const std::string&, TPoint)> onPopup;
   std::vector<std::string> popups;
+  int moves = 0;        // SetBounds calls: each would be a SetWindowPos
   int closes = 0;       // close requests that ran the close sequence
   bool closed = false;  // the window has closed
   int minWidth = 0, minHeight = 0;
 
  private:
+  void Apply(int left, int top, int width, int height);
   TRiloTabMainForm* form_ = nullptr;
   WindowHandle handle_;
   TRect bounds_{0, 0, 497, 96};
