@@ -346,7 +346,8 @@ void TRiloTabMainForm::LoadSettings() {
   const TRect b = FView.Bounds();
   FBaseHeight = b.Height();
   const TPoint screen = FPorts.Desktop.VirtualScreenSize();
-  const TPoint reachable = KeepReachable(b.Left, b.Top, b.Width(), b.Height(), screen.X, screen.Y);
+  const TPoint reachable = KeepReachable(b.Left, b.Top, b.Width(), b.Height(), screen.X, screen.Y,
+                                         FPorts.Desktop.MonitorWorkAreas());
   FView.SetBounds(reachable.X, reachable.Y, b.Width(), b.Height());
   FView.SetWindowState(
       WindowStateFor(v.WsMaximized, FPorts.Startup.HasShowFlag, FPorts.Startup.ShowCmd));
