@@ -32,6 +32,15 @@ TShiftState ShiftFromKeys(WPARAM keys, bool isDouble) {
 
 TPoint PointOf(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
 
+// A window's restore place (WINDOWPLACEMENT) is in work-area coordinates: their offset from
+// screen coordinates on the window's monitor.
+POINT WorkAreaOffset(HWND hwnd) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetMonitorInfoW(::MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) return {};
+  return {info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
+}
+
 }  // namespace
 
 // ---- Main window ----
@@ -529,8 +538,9 @@ void Win32MainWindow::DrawTab(const DRAWITEMSTRUCT& item) {
   const std::wstring caption = Widen(tabs_.Caption(static_cast<int>(item.itemID)));
   ::SetBkMode(item.hDC, TRANSPARENT);
   ::SetTextColor(item.hDC, ResolveColor(tabs_.Font().Color));
-  ::TextOutW(item.hDC, item.rcItem.left + 2, item.rcItem.top + 2, caption.c_str(),
-             static_cast<int>(caption.size()));
+  // Clipped to the tab: a long caption must not run into its neighbours.
+  ::ExtTextOutW(item.hDC, item.rcItem.left + 2, item.rcItem.top + 2, ETO_CLIPPED, &item.rcItem,
+                caption.c_str(), static_cast<UINT>(caption.size()), nullptr);
 }
 
 LRESULT CALLBACK Win32MainWindow::TabProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
@@ -551,9 +561,13 @@ LRESULT Win32MainWindow::HandleTab(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
         return 1;
       }
       break;
-    case WM_NCHITTEST:
+    case WM_NCHITTEST: {
       if (InResizeBand(lParam) && !::IsZoomed(hwnd_)) return HTTRANSPARENT;
-      break;
+      // The control is transparent where there is no tab, which would give the click and
+      // its context menu to the main window: the empty space belongs to the strip too.
+      const LRESULT hit = ::DefSubclassProc(hwnd, msg, wParam, lParam);
+      return hit == HTTRANSPARENT ? HTCLIENT : hit;
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
@@ -645,7 +659,10 @@ TRect Win32MainWindow::Bounds() {
   wp.length = sizeof wp;
   RECT r;
   if (::IsIconic(hwnd_) && ::GetWindowPlacement(hwnd_, &wp)) {
+    // Minimised: where it is restored to.
+    const POINT o = WorkAreaOffset(hwnd_);
     r = wp.rcNormalPosition;
+    ::OffsetRect(&r, o.x, o.y);
   } else {
     ::GetWindowRect(hwnd_, &r);
   }
@@ -657,6 +674,16 @@ void Win32MainWindow::SetBounds(int left, int top, int width, int height) {
   height = std::max(height, minHeight_);
   const TRect now = Bounds();
   if (now.Left == left && now.Top == top && now.Width() == width && now.Height() == height) {
+    return;
+  }
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  if (::IsIconic(hwnd_) && ::GetWindowPlacement(hwnd_, &wp)) {
+    // Minimised: move the place it is restored to; moving the icon would leave that behind.
+    const POINT o = WorkAreaOffset(hwnd_);
+    wp.rcNormalPosition = {left - o.x, top - o.y, left - o.x + width, top - o.y + height};
+    wp.showCmd = SW_SHOWMINNOACTIVE;
+    ::SetWindowPlacement(hwnd_, &wp);
     return;
   }
   ::SetWindowPos(hwnd_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
