@@ -682,7 +682,8 @@ void Win32MainWindow::SetBounds(int left, int top, int width, int height) {
     // Minimised: move the place it is restored to; moving the icon would leave that behind.
     const POINT o = WorkAreaOffset(hwnd_);
     wp.rcNormalPosition = {left - o.x, top - o.y, left - o.x + width, top - o.y + height};
-    wp.showCmd = SW_SHOWMINNOACTIVE;
+    // Not shown yet (started minimised): it stays hidden until Show.
+    wp.showCmd = ::IsWindowVisible(hwnd_) ? SW_SHOWMINNOACTIVE : SW_HIDE;
     ::SetWindowPlacement(hwnd_, &wp);
     return;
   }
