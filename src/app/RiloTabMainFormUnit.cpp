@@ -190,26 +190,44 @@ int DisplayScaleFor(int width, int frameWidth) {
 }
 
 std::optional<TPoint> PlacementFor(int code, const TRect& r, int w, int h, int m) {
+  // 64 bits: the margin comes from the settings file and may be anything.
+  const std::int64_t left = r.Left, top = r.Top, right = r.Right, bottom = r.Bottom;
+  const std::int64_t fromLeft = left + m, fromRight = right - m - w;
+  std::int64_t x = 0, y = 0;
   switch (code) {
     case -1:
-      return TPoint{r.Left + m, r.Top};
+      x = fromLeft, y = top;
+      break;
     case -2:
-      return TPoint{r.Right - m - w, r.Top};
+      x = fromRight, y = top;
+      break;
     case -3:
-      return TPoint{r.Left + m, r.Bottom - h - m};
+      x = fromLeft, y = bottom - h - m;
+      break;
     case -4:
-      return TPoint{r.Right - m - w, r.Bottom - h - m};
+      x = fromRight, y = bottom - h - m;
+      break;
     case 1:
-      return TPoint{r.Left + m, r.Top - h};
+      x = fromLeft, y = top - h;
+      break;
     case 2:
-      return TPoint{r.Right - m - w, r.Top - h};
+      x = fromRight, y = top - h;
+      break;
     case 3:
-      return TPoint{r.Left + m, r.Bottom - m};
+      x = fromLeft, y = bottom - m;
+      break;
     case 4:
-      return TPoint{r.Right - m - w, r.Bottom - m};
+      x = fromRight, y = bottom - m;
+      break;
     default:
       return std::nullopt;
   }
+  // Where the window system would put the bar anyway, so that a pass can see it is there.
+  auto clamp = [](std::int64_t v) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(v, kMinWindowCoordinate, kMaxWindowCoordinate));
+  };
+  return TPoint{clamp(x), clamp(y)};
 }
 
 int PositionIndexToCode(int index) { return index < 4 ? -(index + 1) : index - 4; }
@@ -360,7 +378,8 @@ void TRiloTabMainForm::LoadSettings() {
   const TRect b = FView.Bounds();
   FBaseHeight = b.Height();
   const TPoint screen = FPorts.Desktop.VirtualScreenSize();
-  const TPoint reachable = KeepReachable(b.Left, b.Top, b.Width(), b.Height(), screen.X, screen.Y);
+  const TPoint reachable = KeepReachable(b.Left, b.Top, b.Width(), b.Height(), screen.X, screen.Y,
+                                         FPorts.Desktop.MonitorWorkAreas());
   FView.SetBounds(reachable.X, reachable.Y, b.Width(), b.Height());
   FView.SetWindowState(
       WindowStateFor(v.WsMaximized, FPorts.Startup.HasShowFlag, FPorts.Startup.ShowCmd));
@@ -657,7 +676,9 @@ void TRiloTabMainForm::PlaceBesideActiveWindow() {
   TRect r = GetWindowFrameRect(w);
   if (GetDisplayScale() > 100) r = *windowRect;
   const TRect self = FView.Bounds();
-  if (auto pos = PlacementFor(FPositionCase, r, self.Width(), self.Height(), FRectMargin)) {
+  const auto pos = PlacementFor(FPositionCase, r, self.Width(), self.Height(), FRectMargin);
+  // Every pass docks again: a move only when the place has changed.
+  if (pos && !(*pos == TPoint{self.Left, self.Top})) {
     FView.SetBounds(pos->X, pos->Y, self.Width(), self.Height());
   }
 }

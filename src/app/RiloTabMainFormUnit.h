@@ -52,8 +52,12 @@ int NCHitTestBand(int defaultResult, TPoint pointer, const TRect& bounds);
 // wide shows with the compositor's frame frameWidth wide; -1 when no step fits.
 int DisplayScaleFor(int width, int frameWidth);
 
-// New top-left of a w x h bar docked at placement code (-4..4) of rectangle r with margin m;
-// nothing for 0 (fixed position) and for codes outside -4..4.
+// The window system keeps window positions in this range (Windows and Wine clamp there).
+inline constexpr std::int32_t kMinWindowCoordinate = -32768, kMaxWindowCoordinate = 32767;
+
+// New top-left of a w x h bar docked at placement code (-4..4) of rectangle r with margin m,
+// clamped to the window coordinate range; nothing for 0 (fixed position) and for codes outside
+// -4..4.
 std::optional<TPoint> PlacementFor(int code, const TRect& r, int w, int h, int m);
 
 // The options dialog's position list index (0..8) and the stored placement code (-4..4).

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "common/Types.h"
 
@@ -54,6 +55,8 @@ class IDesktop {
   virtual std::optional<TRect> GetExtendedFrameBounds(WindowHandle w) = 0;
   // Size of the whole virtual desktop (all monitors).
   virtual TPoint VirtualScreenSize() = 0;
+  // The work area of each monitor (the screen less the task bar), the primary first.
+  virtual std::vector<TRect> MonitorWorkAreas() = 0;
 };
 
 }  // namespace rilo

@@ -231,6 +231,24 @@ TPoint KeepReachable(std::int32_t left, std::int32_t top, std::int32_t width, st
   return {axis(left, width, virtualWidth), axis(top, height, virtualHeight)};
 }
 
+TPoint KeepReachable(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+                     std::int32_t virtualWidth, std::int32_t virtualHeight,
+                     const std::vector<TRect>& workAreas) {
+  // The single-screen rule takes the virtual desktop as starting at (0, 0), which loses a
+  // monitor left of or above the primary; with several monitors, where they are decides.
+  auto onAMonitor = [&](std::int64_t x, std::int64_t y) {
+    for (const TRect& a : workAreas) {
+      if (x < a.Right && x + width > a.Left && y < a.Bottom && y + height > a.Top) return true;
+    }
+    return false;
+  };
+  const TPoint single = KeepReachable(left, top, width, height, virtualWidth, virtualHeight);
+  if (workAreas.size() < 2) return single;
+  if (onAMonitor(left, top)) return {left, top};
+  // The primary monitor's top-left corner is the screen's origin.
+  return onAMonitor(single.X, single.Y) ? single : TPoint{0, 0};
+}
+
 TWindowState WindowStateFor(bool wsMaximized, bool hasShowFlag, std::uint16_t showCmd) {
   if (wsMaximized) return TWindowState::wsMaximized;
   switch (hasShowFlag ? showCmd : kShowDefault) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/Types.h"
 
@@ -124,6 +125,13 @@ void WriteSettingsValues(TIniFile& ini, const TSettingsValues& values);
 // gives 0 (strict comparisons), Top likewise with H and h. W and H are the virtual desktop's size.
 TPoint KeepReachable(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
                      std::int32_t virtualWidth, std::int32_t virtualHeight);
+// The same with the monitors' work areas (primary first). With several monitors a window whose
+// rectangle meets any work area stays where it is, left of or above the primary too; one that
+// meets none takes the rule above, and (0, 0) when that still leaves it on no monitor. With one
+// monitor (or none reported) only the rule above applies.
+TPoint KeepReachable(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,
+                     std::int32_t virtualWidth, std::int32_t virtualHeight,
+                     const std::vector<TRect>& workAreas);
 
 constexpr std::uint16_t kShowDefault = 10;  // SW_SHOWDEFAULT
 // "wsMaximized" wins; otherwise the start-up show command (SW_SHOWDEFAULT without

@@ -80,6 +80,49 @@ TEST(Discovery, WindowReportedTwiceInOnePassGivesOneTab) {
   }
 }
 
+TEST(Discovery, TwoPathsInOnePassGiveOneTabWithTheLaterPath) {
+  for (bool tabsBefore : {false, true}) {
+    SCOPED_TRACE(tabsBefore);
+    BarFixture bar;
+    if (tabsBefore) {
+      bar.desktop.AddEditor("C:\\docs\\first.txt");
+      bar.Tick();
+    }
+    const auto e = bar.desktop.AddEditor("C:\\docs\\old.txt", {.secondPath = "C:\\new.txt"});
+    bar.Tick();
+    EXPECT_EQ(bar.Captions(),
+              tabsBefore ? (Captions{"first.txt", "new.txt"}) : (Captions{"new.txt"}));
+    std::string path;
+    bar.form.PathOfWindow(e, path);
+    EXPECT_EQ(path, "C:\\new.txt");
+  }
+}
+
+TEST(Discovery, NeighbouringWindowsGoneInOnePassLeaveNoStaleTab) {
+  // Tabs d c b a (each new window stands on top of the z-order).
+  struct Case {
+    std::vector<int> gone;  // indices into {a, b, c, d}
+    Captions left;
+  } cases[] = {
+      {{1, 2}, {"d.txt", "a.txt"}}, {{2, 3}, {"b.txt", "a.txt"}}, {{0, 1}, {"d.txt", "c.txt"}},
+      {{0, 1, 2}, {"d.txt"}},       {{0, 2}, {"d.txt", "b.txt"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.gone));
+    BarFixture bar;
+    WindowHandle w[4];
+    for (int i = 0; i < 4; ++i) {
+      w[i] = bar.desktop.AddEditor(std::string("C:\\") + char('a' + i) + ".txt");
+    }
+    bar.Tick();
+    ASSERT_EQ(bar.Captions(), (Captions{"d.txt", "c.txt", "b.txt", "a.txt"}));
+    for (int i : c.gone) bar.desktop.DestroyWindow(w[i]);
+    bar.Tick();
+    EXPECT_EQ(bar.Captions(), c.left);
+    EXPECT_EQ(bar.form.TabWindows().size(), c.left.size());
+  }
+}
+
 TEST(Discovery, SilentEditorLosesItsTabAndComesBackLast) {
   BarFixture bar;
   const auto a = bar.desktop.AddEditor("C:\\a.txt");
@@ -122,6 +165,25 @@ TEST(Discovery, HungEditorKeepsItsTabPositionAndPathWhileOthersStayCurrent) {
   bar.Tick();
   EXPECT_EQ(bar.Captions(), (Captions{"c.txt", "a2.txt"}));
   (void)c;
+}
+
+TEST(Discovery, WindowThatReportsThenMissesItsBoundCountsWithWhatItReported) {
+  // A tab whose editor reports a new path and then stalls takes that path, once; a window
+  // the bar has never seen gets its tab the same way.
+  BarFixture bar;
+  const auto a = bar.desktop.AddEditor("C:\\a.txt");
+  bar.Tick();
+  bar.desktop.At(a).behaviour.hangAfterReport = true;
+  bar.desktop.SetPath(a, "C:\\a2.txt");
+  const auto fresh = bar.desktop.AddEditor("C:\\fresh.txt", {.hangAfterReport = true});
+  bar.Tick();
+  EXPECT_EQ(bar.Captions(), (Captions{"a2.txt", "fresh.txt"}));
+  EXPECT_EQ(bar.form.CurrentWindows(), (TWindowList{{"C:\\fresh.txt", fresh}, {"C:\\a2.txt", a}}));
+  // Stalled before its report this time: the tab keeps the last path it had.
+  bar.desktop.At(a).behaviour = {.hung = true};
+  bar.desktop.SetPath(a, "C:\\unseen.txt");
+  bar.Tick();
+  EXPECT_EQ(bar.Captions(), (Captions{"a2.txt", "fresh.txt"}));
 }
 
 TEST(Discovery, QueriesOnlyEditorWindowsAndNeverItself) {
@@ -191,6 +253,30 @@ TEST(Discovery, ForegroundEditorsTabIsSelected) {
   EXPECT_EQ(bar.form.SelectedWindow(), b);
   // Another program in front: the selection stays.
   bar.desktop.SetForeground(bar.desktop.AddWindow("Notepad"));
+  bar.Tick();
+  EXPECT_EQ(bar.form.SelectedWindow(), b);
+}
+
+TEST(Discovery, SelectedWindowKeepsItsSelectionAcrossARebuild) {
+  BarFixture bar;
+  const auto a = bar.desktop.AddEditor("C:\\a.txt");
+  const auto b = bar.desktop.AddEditor("C:\\b.txt");
+  const auto c = bar.desktop.AddEditor("C:\\c.txt");
+  bar.desktop.SetForeground(b);
+  bar.Tick();  // tabs c b a, b selected
+  // Another program in front, so no pass selects by the foreground window.
+  bar.desktop.SetForeground(bar.desktop.AddWindow("Notepad"));
+  bar.desktop.DestroyWindow(c);  // b's index moves from 1 to 0
+  bar.Tick();
+  EXPECT_EQ(bar.form.SelectedWindow(), b);
+  bar.view.tabs.SetTabIndex(1);  // a, by a click
+  bar.desktop.AddEditor("C:\\d.txt");
+  bar.desktop.SetPath(b, "C:\\b2.txt");
+  bar.Tick();
+  ASSERT_EQ(bar.Captions(), (Captions{"b2.txt", "a.txt", "d.txt"}));
+  EXPECT_EQ(bar.form.SelectedWindow(), a);
+  // The selected window gone: the first tab is selected.
+  bar.desktop.DestroyWindow(a);
   bar.Tick();
   EXPECT_EQ(bar.form.SelectedWindow(), b);
 }

@@ -30,6 +30,26 @@ TEST(Placement, TableOfCodes) {
   EXPECT_EQ(PlacementFor(3, r, 400, 60, 0), (TPoint{110 - 10, 800})) << "hangs below";
 }
 
+TEST(Placement, ExtremeMarginsAreComputedWideAndClampedToWindowCoordinates) {
+  // A hand-edited margin may be anything; window positions are 16-bit on the window system.
+  const TRect r{300, 200, 1100, 800};
+  constexpr int kMax = INT32_MAX, kMin = INT32_MIN;
+  struct Case {
+    int code, margin;
+    TPoint at;
+  } cases[] = {
+      {-1, kMax, {32767, 200}},    {-2, kMax, {-32768, 200}},   {-3, kMin, {-32768, 32767}},
+      {-4, kMin, {32767, 32767}},  {3, kMax, {32767, -32768}},  {4, kMax, {-32768, -32768}},
+      {-1, 100000, {32767, 200}},  {-1, 32467, {32767, 200}},   {-1, 32468, {32767, 200}},
+      {-1, -33068, {-32768, 200}}, {-1, -33069, {-32768, 200}}, {2, 0, {1100 - 400, 200 - 60}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlacementFor(c.code, r, 400, 60, c.margin), c.at) << c.code << " " << c.margin;
+  }
+  // A window rectangle far out gives a clamped position too.
+  EXPECT_EQ(PlacementFor(4, {kMin, kMin, kMax, kMax}, 400, 60, 0), (TPoint{32767, 32767}));
+}
+
 TEST(Placement, PositionListIndexAndCodeMapBothWays) {
   const int codes[] = {-1, -2, -3, -4, 0, 1, 2, 3, 4};
   for (int index = 0; index < 9; ++index) {
@@ -89,6 +109,25 @@ TEST(Placement, FixedPositionMinimisedEditorAndOtherProgramsLeaveTheBarAlone) {
   EXPECT_EQ(bar.view.Bounds().Left, 107);
 }
 
+TEST(Placement, TheBarIsMovedOnlyWhenItsPlaceChanges) {
+  // Margin 10 is reachable; 100000 puts the bar where the window system clamps it, and the
+  // next passes must see it is there already.
+  for (int margin : {10, 100000}) {
+    SCOPED_TRACE(margin);
+    Docked bar;
+    bar.form.SetPlacement(-1, margin);
+    const int before = bar.view.moves;
+    for (int i = 0; i < 3; ++i) bar.Tick();
+    EXPECT_EQ(bar.view.moves - before, 1);
+    EXPECT_EQ(bar.view.Bounds().Left, margin == 10 ? 117 : 32767);
+    bar.desktop.At(bar.editor).frame = TRect{207, 300, 993, 893};
+    bar.Tick();
+    bar.Tick();
+    EXPECT_EQ(bar.view.moves - before, 2) << "the editor moved";
+    EXPECT_EQ(bar.view.Bounds().Top, 300);
+  }
+}
+
 TEST(StayOnTop, OneZOrderCallPerChange) {
   BarFixture bar;
   bar.form.SetStayOnTop(true);
@@ -109,6 +148,19 @@ TEST(StayOnTop, ActionsSwitchByTheirCheckedState) {
   bar.form.Execute(rilo);  // unchecking it turns stay-on-top off although "always" is checked
   EXPECT_FALSE(rilo.Checked);
   EXPECT_FALSE(bar.form.StayOnTop());
+}
+
+TEST(StayOnTop, OnlyTheEditorOnlyModeFollowsTheForegroundWindow) {
+  // "常に手前に表示" alone: no pass changes the z-order band, whatever is in front.
+  Docked bar;
+  bar.form.Execute(*bar.form.FindAction("TopMostAction"));
+  ASSERT_TRUE(bar.form.StayOnTop());
+  bar.desktop.SetForeground(bar.desktop.AddWindow("Notepad"));
+  bar.Tick();
+  bar.desktop.SetForeground(bar.editor);
+  bar.Tick();
+  EXPECT_TRUE(bar.form.StayOnTop());
+  EXPECT_EQ(bar.view.zorderCalls, (std::vector<bool>{true}));
 }
 
 TEST(StayOnTop, EditorOnlyModeFollowsTheForegroundWindow) {

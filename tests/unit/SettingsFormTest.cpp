@@ -159,6 +159,31 @@ TEST(SettingsForm, OutOfReachPositionMovesToTheOrigin) {
   EXPECT_EQ(edge.view.Bounds().Top, -86);
 }
 
+TEST(SettingsForm, PositionOnAMonitorLeftOfOrAboveThePrimaryIsKept) {
+  // A second monitor left of the primary and a third above it; the virtual desktop's size
+  // alone would send both positions back to 0.
+  const std::vector<TRect> monitors = {
+      {0, 0, 1920, 1040}, {-1280, 0, 0, 1024}, {0, -1080, 1920, 0}};
+  struct Case {
+    const char *left, *top;
+    TPoint expected;
+  } cases[] = {
+      {"-900", "300", {-900, 300}},
+      {"400", "-700", {400, -700}},
+      {"-5000", "300", {0, 300}},  // on no monitor
+  };
+  for (const auto& c : cases) {
+    BarFixture bar({}, false);
+    bar.desktop.SetMonitors(monitors);
+    bar.desktop.SetVirtualScreen({3200, 2120});
+    bar.files.Put(kIni, Lines({"[Window]", ("Left=" + std::string(c.left)).c_str(),
+                               ("Top=" + std::string(c.top)).c_str()}));
+    bar.form.FormCreate();
+    EXPECT_EQ(bar.view.Bounds().Left, c.expected.X) << c.left << "," << c.top;
+    EXPECT_EQ(bar.view.Bounds().Top, c.expected.Y) << c.left << "," << c.top;
+  }
+}
+
 TEST(SettingsForm, CollapsedWindowSavesItsLastTallerHeight) {
   Configured bar("");
   bar.view.SetBounds(0, 0, 497, 140);

@@ -39,6 +39,46 @@ TEST(KeepReachable, StrictBoundariesOnEachAxisIndependently) {
   EXPECT_EQ(KeepReachable(-100, 0, INT32_MAX, 0, W, H).X, -100);
 }
 
+TEST(KeepReachable, SeveralMonitorsKeepAWindowThatMeetsAnyWorkArea) {
+  // Bar 497 x 96. Primary P with a 40-pixel task bar at the bottom, L left of it, A above it:
+  //
+  //            ┌──── A ────┐ y -1024
+  //   ┌── L ──┐│           │
+  //   │       │└───────────┘ y 0
+  //   │       │┌──── P ────┐
+  //   │       ││           │ y 760 (work area ends; task bar below)
+  //   └───────┘└───────────┘ y 880 / 800
+  //  -1920     0         1280
+  const std::vector<TRect> several = {
+      {0, 0, 1280, 760}, {-1920, -200, 0, 880}, {0, -1024, 1280, 0}};
+  constexpr std::int32_t W = 3200, H = 1904, w = 497, h = 96;
+  struct Case {
+    const char* what;
+    std::int32_t left, top;
+    TPoint expected;
+  } cases[] = {
+      {"on L", -1500, 100, {-1500, 100}},
+      {"on A", 100, -900, {100, -900}},
+      {"across L and P", -496, 100, {-496, 100}},
+      {"one pixel on L", -1920 - 496, 100, {-1920 - 496, 100}},
+      {"on none: the single-screen rule", -3000, -5000, {0, 0}},
+      {"below every monitor: the rule resets Top", 100, 5000, {100, 0}},
+      {"on the task bar only: the rule keeps it, so the origin", 100, 770, {0, 0}},
+      {"right of P, inside the virtual width", 1280, 100, {0, 0}},
+      {"extreme values", INT32_MAX, INT32_MIN, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(KeepReachable(c.left, c.top, w, h, W, H, several), c.expected) << c.what;
+  }
+  // One monitor, or none reported: only the single-screen rule, whatever the rectangle meets.
+  for (const auto& one : {std::vector<TRect>{{-1920, 0, 0, 1080}}, std::vector<TRect>{}}) {
+    EXPECT_EQ(KeepReachable(-1500, 100, w, h, 1920, 1080, one), (TPoint{0, 100}));
+    EXPECT_EQ(KeepReachable(1911, 100, w, h, 1920, 1080, one), (TPoint{0, 100}));
+    EXPECT_EQ(KeepReachable(1910, 100, w, h, 1920, 1080, one), (TPoint{1910, 100}));
+  }
+  EXPECT_EQ(KeepReachable(-100, 0, INT32_MAX, INT32_MAX, W, H, several), (TPoint{-100, 0}));
+}
+
 TEST(WindowState, MaximizedKeyWinsElseTheStartUpShowCommand) {
   struct Case {
     bool wsMaximized, hasShowFlag;

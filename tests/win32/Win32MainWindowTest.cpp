@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "app/RiloTabMainFormUnit.h"
 #include "common/EditorContract.h"
@@ -26,7 +29,9 @@ class ThreadEditor {
   enum class Mode { Answer, Hang };
   ThreadEditor(std::wstring path, Mode mode = Mode::Answer) : path_(std::move(path)), mode_(mode) {
     thread_ = std::thread([this] { Run(); });
-    while (!ready_) ::Sleep(1);
+    const DWORD start = ::GetTickCount();
+    while (!ready_ && ::GetTickCount() - start < 5000) ::Sleep(1);
+    EXPECT_TRUE(ready_) << "the editor's thread did not open its window within 5 s";
   }
   ~ThreadEditor() {
     release_ = true;
@@ -35,6 +40,8 @@ class ThreadEditor {
   }
   HWND Hwnd() const { return hwnd_; }
   void SetPath(std::wstring path) { path_ = std::move(path); }
+  // From the next query on, the editor stops answering.
+  void Hang() { mode_ = Mode::Hang; }
 
  private:
   static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -77,7 +84,7 @@ class ThreadEditor {
   }
 
   std::wstring path_;
-  Mode mode_;
+  std::atomic<Mode> mode_;
   std::thread thread_;
   HWND hwnd_ = nullptr, owner_ = nullptr;
   std::atomic<bool> ready_{false}, release_{false};
@@ -109,12 +116,20 @@ TEST(Win32MainWindow, LayoutFollowsTheTable) {
   EXPECT_EQ(bar.window.Bounds().Height(), 30);
   // The close button's right edge stays 3 pixels from the window's right edge.
   bar.window.SetBounds(0, 0, 600, 96);
-  wchar_t cls[64];
+  auto className = [](HWND h) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(h, name, 64);
+    return std::wstring(name);
+  };
+  // The first child is the title strip; its last child the close button.
   HWND top = ::FindWindowExW(bar.window.Hwnd(), nullptr, nullptr, nullptr);
-  ::GetClassNameW(top, cls, 64);
+  ASSERT_EQ(className(top), L"RiloTabPanel");
+  ::GetWindowRect(top, &r);
+  EXPECT_EQ(r.bottom - r.top, 25);
   HWND last = nullptr;
   for (HWND c = ::GetWindow(top, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) last = c;
   ASSERT_NE(last, nullptr);
+  EXPECT_EQ(className(last), L"RiloTabSpeedButton");
   ::GetWindowRect(last, &r);
   EXPECT_EQ(600 - r.right, 3);
 }
@@ -198,20 +213,242 @@ TEST(Win32MainWindow, PassFindsEditorsAndTheirReportsArriveInsideTheSend) {
   EXPECT_EQ(bar.window.TabControl().Object(1), FromHwnd(a.Hwnd()));
 }
 
-TEST(Win32MainWindow, HungEditorCostsOneBoundAndKeepsItsTab) {
+TEST(Win32MainWindow, HungEditorKeepsItsTabAndANewHungWindowGetsNone) {
   RealBar bar;
   ThreadEditor fine(L"C:\\fine.txt");
+  ThreadEditor later(L"C:\\later.txt");
   bar.form.TimerTimer();
-  ASSERT_EQ(bar.window.TabControl().Count(), 1);
+  ASSERT_EQ(bar.window.TabControl().Count(), 2);
+  later.Hang();
+  later.SetPath(L"C:\\unseen.txt");
   ThreadEditor hung(L"C:\\hung.txt", ThreadEditor::Mode::Hang);
+  fine.SetPath(L"C:\\fine2.txt");
   const DWORD start = ::GetTickCount();
   bar.form.TimerTimer();
   const DWORD took = ::GetTickCount() - start;
-  EXPECT_LT(took, kQueryTimeoutMs + 400);
-  EXPECT_EQ(bar.window.TabControl().Count(), 1) << "a new window that never answered";
-  fine.SetPath(L"C:\\fine2.txt");
+  EXPECT_LT(took, 2 * kQueryTimeoutMs + 400) << "one bound per hung window";
+  // The window that hung keeps its tab, its place and its last caption; the one never
+  // heard from gets no tab.
+  ITabStrip& tabs = bar.window.TabControl();
+  ASSERT_EQ(tabs.Count(), 2);
+  EXPECT_EQ(tabs.Caption(0), "later.txt");
+  EXPECT_EQ(tabs.Object(0), FromHwnd(later.Hwnd()));
+  EXPECT_EQ(tabs.Caption(1), "fine2.txt");
+}
+
+// Shows the editor's window at (200, 250), 600 x 400, and puts it in front, as the user would.
+void ShowInFront(const ThreadEditor& ed) {
+  ::SetWindowPos(ed.Hwnd(), nullptr, 200, 250, 600, 400,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+  ::SetForegroundWindow(ed.Hwnd());
+  const DWORD start = ::GetTickCount();
+  while (::GetForegroundWindow() != ed.Hwnd() && ::GetTickCount() - start < 3000) ::Sleep(10);
+  ASSERT_EQ(::GetForegroundWindow(), ed.Hwnd());
+}
+
+// Counts the position changes a window goes through while the counter lives.
+class PositionChanges {
+ public:
+  explicit PositionChanges(HWND hwnd) : hwnd_(hwnd) {
+    ::SetWindowSubclass(hwnd_, Proc, 7, reinterpret_cast<DWORD_PTR>(this));
+  }
+  ~PositionChanges() { ::RemoveWindowSubclass(hwnd_, Proc, 7); }
+  int count = 0;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR ref) {
+    if (msg == WM_WINDOWPOSCHANGING) ++reinterpret_cast<PositionChanges*>(ref)->count;
+    return ::DefSubclassProc(h, msg, wp, lp);
+  }
+  HWND hwnd_;
+};
+
+TEST(Win32MainWindow, MinimisedBarDocksItsRestorePlaceOnceAndComesBackThere) {
+  RealBar bar;
+  bar.form.SetPlacement(-1, 10);
+  bar.window.Show();
+  ::ShowWindow(bar.window.Hwnd(), SW_MINIMIZE);
+  ASSERT_TRUE(::IsIconic(bar.window.Hwnd()));
+  ThreadEditor ed(L"C:\\dock.txt");
+  ShowInFront(ed);
+
+  PositionChanges changes(bar.window.Hwnd());
   bar.form.TimerTimer();
-  EXPECT_EQ(bar.window.TabControl().Caption(0), "fine2.txt");
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  ASSERT_TRUE(::GetWindowPlacement(bar.window.Hwnd(), &wp));
+  EXPECT_TRUE(::IsIconic(bar.window.Hwnd())) << "still minimised";
+  EXPECT_EQ(wp.rcNormalPosition.left, 210);
+  EXPECT_EQ(wp.rcNormalPosition.top, 250);
+  const int afterFirst = changes.count;
+  bar.form.TimerTimer();
+  bar.form.TimerTimer();
+  EXPECT_EQ(changes.count, afterFirst) << "nothing changed, nothing moved";
+
+  ::ShowWindow(bar.window.Hwnd(), SW_RESTORE);
+  RECT r;
+  ::GetWindowRect(bar.window.Hwnd(), &r);
+  EXPECT_EQ(r.left, 210);
+  EXPECT_EQ(r.top, 250);
+}
+
+TEST(Win32MainWindow, APlaceBeyondWindowCoordinatesMovesTheBarOnce) {
+  // The window system clamps the bar; the next passes see it is where it can go.
+  RealBar bar;
+  bar.form.SetPlacement(-1, 100000);
+  bar.window.Show();
+  ThreadEditor ed(L"C:\\far.txt");
+  ShowInFront(ed);
+  PositionChanges changes(bar.window.Hwnd());
+  bar.form.TimerTimer();
+  EXPECT_EQ(bar.window.Bounds().Left, 32767);
+  const int afterFirst = changes.count;
+  bar.form.TimerTimer();
+  bar.form.TimerTimer();
+  EXPECT_EQ(changes.count, afterFirst);
+}
+
+// A bitmap of a window of ours as it paints itself.
+class Snapshot {
+ public:
+  explicit Snapshot(HWND hwnd) {
+    RECT r;
+    ::GetClientRect(hwnd, &r);
+    width_ = r.right;
+    height_ = r.bottom;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = width_;
+    bi.bmiHeader.biHeight = -height_;  // top-down
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    HDC screen = ::GetDC(nullptr);
+    dc_ = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    void* bits = nullptr;
+    bitmap_ = ::CreateDIBSection(dc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    bits_ = static_cast<const std::uint32_t*>(bits);
+    old_ = ::SelectObject(dc_, bitmap_);
+    ::PrintWindow(hwnd, dc_, PW_CLIENTONLY);
+  }
+  ~Snapshot() {
+    ::SelectObject(dc_, old_);
+    ::DeleteObject(bitmap_);
+    ::DeleteDC(dc_);
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  // 0x00RRGGBB
+  std::uint32_t At(int x, int y) const { return bits_[y * width_ + x] & 0xFFFFFF; }
+
+ private:
+  int width_ = 0, height_ = 0;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  const std::uint32_t* bits_ = nullptr;
+};
+
+TEST(Win32MainWindow, OwnerDrawnCaptionsStayInsideTheirTabs) {
+  // Same-colour mode with narrow tabs: a long caption must not run into the next tab.
+  RealBar bar;
+  bar.window.SetTopPanelColor(0x00FFFFFF);  // white tabs
+  ITabStrip& tabs = bar.window.TabControl();
+  TFontDesc font;
+  font.Color = 0;  // black text
+  tabs.SetFont(font);
+  tabs.SetOwnerDraw(true);
+  tabs.BeginUpdate();
+  tabs.Add("WWWWWWWWWWWWWWWWWWWWWWWW.txt", WindowHandle(0x1234));
+  tabs.Add("", WindowHandle(0x5678));
+  tabs.EndUpdate();
+  tabs.SetTabWidth(60);
+  bar.window.Show();
+  HWND strip = ::FindWindowExW(bar.window.Hwnd(), nullptr, WC_TABCONTROLW, nullptr);
+  ASSERT_NE(strip, nullptr);
+  ::UpdateWindow(strip);
+  RECT first, second;
+  ASSERT_TRUE(TabCtrl_GetItemRect(strip, 0, &first));
+  ASSERT_TRUE(TabCtrl_GetItemRect(strip, 1, &second));
+  ASSERT_LE(first.right - first.left, 70);
+
+  // Black is the text alone: count it right of the first tab and in the second.
+  const Snapshot shot(strip);
+  auto ink = [&](int left, int right) {
+    int n = 0;
+    for (int y = first.top; y < first.bottom; ++y) {
+      for (int x = left; x < right; ++x) n += shot.At(x, y) == 0;
+    }
+    return n;
+  };
+  EXPECT_GT(ink(first.left, first.right - 2), 20) << "the first tab shows its caption";
+  EXPECT_EQ(ink(first.right - 2, second.right), 0) << "the first caption ran into the second tab";
+}
+
+// The items of the popup menu that is up, read from inside its modal loop, then closed.
+struct MenuSeen {
+  bool shown = false;
+  std::vector<std::pair<std::wstring, bool>> items;  // caption, enabled
+};
+MenuSeen g_menu;
+
+void CALLBACK ReadMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  for (HWND m = nullptr; (m = ::FindWindowExW(nullptr, m, L"#32768", nullptr)) != nullptr;) {
+    if (!::IsWindowVisible(m)) continue;  // Wine keeps closed menus' windows around
+    HMENU menu = reinterpret_cast<HMENU>(::SendMessageW(m, MN_GETHMENU, 0, 0));
+    if (!menu) continue;
+    g_menu.shown = true;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+      const UINT state = ::GetMenuState(menu, i, MF_BYPOSITION);
+      if (state & MF_SEPARATOR) continue;
+      wchar_t text[64] = {};
+      ::GetMenuStringW(menu, i, text, 64, MF_BYPOSITION);
+      g_menu.items.push_back({text, (state & (MF_GRAYED | MF_DISABLED)) == 0});
+    }
+    ::KillTimer(nullptr, id);
+    ::EndMenu();
+    return;
+  }
+}
+
+TEST(Win32MainWindow, RightClickOnEmptyStripSpaceOpensTheStripMenu) {
+  RealBar bar;
+  bar.window.SetBounds(100, 100, 497, 96);
+  ITabStrip& tabs = bar.window.TabControl();
+  tabs.Add("a.txt", WindowHandle(0x1234));
+  bar.window.Show();
+  ::SetForegroundWindow(bar.window.Hwnd());
+  HWND strip = ::FindWindowExW(bar.window.Hwnd(), nullptr, WC_TABCONTROLW, nullptr);
+  RECT tab;
+  ASSERT_TRUE(TabCtrl_GetItemRect(strip, 0, &tab));
+  // Right of the only tab, inside the strip and away from the resize band.
+  POINT p{tab.right + 100, tab.top + 5};
+  ::ClientToScreen(strip, &p);
+  ASSERT_EQ(::GetAncestor(::WindowFromPoint(p), GA_ROOT), bar.window.Hwnd()) << "on the bar";
+
+  g_menu = {};
+  const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ReadMenu);
+  ::SetCursorPos(p.x, p.y);
+  INPUT input[2] = {};
+  input[0].type = input[1].type = INPUT_MOUSE;
+  input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
+  input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
+  ASSERT_EQ(::SendInput(2, input, sizeof(INPUT)), 2u);
+  const DWORD start = ::GetTickCount();
+  while (!g_menu.shown && ::GetTickCount() - start < 3000) {
+    MSG m;
+    while (::PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&m);
+    ::Sleep(10);
+  }
+  ::KillTimer(nullptr, timer);
+  ASSERT_TRUE(g_menu.shown) << "no menu within 3 s";
+  const std::vector<std::pair<std::wstring, bool>> expected = {
+      {L"このタブを閉じる", false},   {L"これ以外閉じる", false},    {L"これより左を閉じる", false},
+      {L"これより右を閉じる", false}, {L"全てのタブを閉じる", true},
+  };
+  EXPECT_EQ(g_menu.items, expected);
+  EXPECT_EQ(bar.form.ClickedTab(), -1);
 }
 
 TEST(Win32Desktop, SendOutcomes) {
@@ -228,6 +465,15 @@ TEST(Win32Desktop, SendOutcomes) {
   EXPECT_FALSE(desktop.IsWindow(FromHwnd(gone)));
   EXPECT_EQ(desktop.GetClassName(FromHwnd(hung.Hwnd())), "TRiloMainForm");
   EXPECT_TRUE(desktop.GetOwner(FromHwnd(hung.Hwnd())));
+}
+
+TEST(Win32Desktop, MonitorWorkAreasBeginWithThePrimary) {
+  Win32Desktop desktop;
+  const std::vector<TRect> areas = desktop.MonitorWorkAreas();
+  ASSERT_EQ(static_cast<int>(areas.size()), ::GetSystemMetrics(SM_CMONITORS));
+  RECT work;
+  ASSERT_TRUE(::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0));
+  EXPECT_EQ(areas[0], (TRect{work.left, work.top, work.right, work.bottom}));
 }
 
 }  // namespace

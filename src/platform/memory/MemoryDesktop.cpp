@@ -166,13 +166,20 @@ SendResult MemoryDesktop::Deliver(WindowHandle w, std::uint32_t msg, std::uintpt
   }
   if (msg == WM_EDITOR_QUERY) {
     if (win.behaviour.silent) return {SendStatus::Ok, 0};
-    const int reports = win.behaviour.reportTwice ? 2 : 1;
-    for (int i = 0; i < reports; ++i) {
-      std::string bytes = Utf16ToBytes(Utf8ToUtf16(win.path), false);
+    std::vector<std::string> paths{win.path};
+    if (win.behaviour.reportTwice) paths.push_back(win.path);
+    if (!win.behaviour.secondPath.empty()) paths.push_back(win.behaviour.secondPath);
+    const bool hangAfterReport = win.behaviour.hangAfterReport;
+    for (const auto& path : paths) {
+      std::string bytes = Utf16ToBytes(Utf8ToUtf16(path), false);
       bytes.append(2, '\0');
       TCopyData cds{CD_DOCUMENT_REPORT, bytes.data(), static_cast<std::uint32_t>(bytes.size())};
       SendMessage(WindowHandle(static_cast<std::uint32_t>(wParam)), kWM_COPYDATA, w.Value(),
                   reinterpret_cast<std::intptr_t>(&cds));
+    }
+    if (hangAfterReport) {
+      now_ += timeoutMs;
+      return {SendStatus::TimedOut, 0};
     }
     return {SendStatus::Ok, 0};
   }

@@ -20,6 +20,8 @@ struct SimulatedEditorBehaviour {
   bool silent = false;             // takes the query, never reports
   bool hung = false;               // does not answer at all: the send times out
   bool reportTwice = false;        // reports twice in one query
+  std::string secondPath;          // not empty: a second report in the same query, with this path
+  bool hangAfterReport = false;    // reports, then does not return: the send times out
   bool declineClose = false;       // WM_CLOSE is logged and ignored
   bool closeLater = false;         // WM_CLOSE posts the close: the window goes on the next pump
   std::uint32_t closeDelayMs = 0;  // with closeLater: the first pump this long after
@@ -76,6 +78,8 @@ class MemoryDesktop : public IDesktop, public IClock {
   Window& At(WindowHandle w) { return windows_.at(w.Value()); }
   bool Exists(WindowHandle w) const { return windows_.count(w.Value()) != 0; }
   void SetVirtualScreen(TPoint size) { screen_ = size; }
+  // Work areas of the monitors, the primary first.
+  void SetMonitors(std::vector<TRect> workAreas) { monitors_ = std::move(workAreas); }
   // Runs fn at the first pump delayMs from now (a user's or another program's doing).
   void Schedule(std::uint32_t delayMs, std::function<void()> fn);
   // Closes queued by closeLater editors and scheduled events happen here (the application's
@@ -112,6 +116,7 @@ class MemoryDesktop : public IDesktop, public IClock {
   std::optional<TRect> GetWindowRect(WindowHandle w) override;
   std::optional<TRect> GetExtendedFrameBounds(WindowHandle w) override;
   TPoint VirtualScreenSize() override { return screen_; }
+  std::vector<TRect> MonitorWorkAreas() override { return monitors_; }
 
   // Wine drops the foreground when a thread's input is detached; simulate that.
   bool loseForegroundOnDetach = false;
@@ -135,6 +140,7 @@ class MemoryDesktop : public IDesktop, public IClock {
   std::uint32_t next_ = 0x10000;
   std::uint32_t now_ = 1000;
   TPoint screen_{1920, 1080};
+  std::vector<TRect> monitors_{{0, 0, 1920, 1080}};
   int openAttachments_ = 0;
 };
 

@@ -71,6 +71,14 @@ MemoryMainWindowView::MemoryMainWindowView(MemoryDesktop& desktop) : desktop_(de
 }
 
 void MemoryMainWindowView::SetBounds(int left, int top, int width, int height) {
+  ++moves;
+  Apply(left, top, width, height);
+}
+
+void MemoryMainWindowView::Apply(int left, int top, int width, int height) {
+  // As the window system does.
+  left = std::clamp(left, kMinWindowCoordinate, kMaxWindowCoordinate);
+  top = std::clamp(top, kMinWindowCoordinate, kMaxWindowCoordinate);
   bounds_ = {left, top, left + std::max(width, minWidth), top + std::max(height, minHeight)};
   desktop_.At(handle_).rect = bounds_;
   desktop_.At(handle_).frame = bounds_;
@@ -79,7 +87,7 @@ void MemoryMainWindowView::SetBounds(int left, int top, int width, int height) {
 void MemoryMainWindowView::SetMinSize(int w, int h) {
   minWidth = w;
   minHeight = h;
-  SetBounds(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height());
+  Apply(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height());
 }
 
 void MemoryMainWindowView::PopupMenu(const std::string& menuName, TPoint screen) {

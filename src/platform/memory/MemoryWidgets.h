@@ -212,6 +212,7 @@ class MemoryMainWindowView : public IMainWindowView {
   MemoryModalForms modalForms;
   // Where an error a handler raises is shown, as the Win32 window does; none: it propagates.
   IDialogs* dialogs = nullptr;
+  int moves = 0;        // SetBounds calls: each would be a SetWindowPos
   int closes = 0;       // close requests that ran the close sequence
   bool closed = false;  // the window has closed
   int minWidth = 0, minHeight = 0;
@@ -220,6 +221,7 @@ class MemoryMainWindowView : public IMainWindowView {
   template <typename Fn>
   void Guard(Fn&& fn);
 
+  void Apply(int left, int top, int width, int height);
   TRiloTabMainForm* form_ = nullptr;
   WindowHandle handle_;
   TRect bounds_{0, 0, 497, 96};

@@ -17,6 +17,20 @@ BOOL CALLBACK EnumProc(HWND hwnd, LPARAM lParam) {
   return fn(FromHwnd(hwnd)) ? TRUE : FALSE;
 }
 
+BOOL CALLBACK MonitorProc(HMONITOR monitor, HDC, LPRECT, LPARAM lParam) {
+  auto& areas = *reinterpret_cast<std::vector<TRect>*>(lParam);
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetMonitorInfoW(monitor, &info)) return TRUE;
+  const TRect work{info.rcWork.left, info.rcWork.top, info.rcWork.right, info.rcWork.bottom};
+  if (info.dwFlags & MONITORINFOF_PRIMARY) {
+    areas.insert(areas.begin(), work);
+  } else {
+    areas.push_back(work);
+  }
+  return TRUE;
+}
+
 using DwmGetWindowAttributeFn = HRESULT(WINAPI*)(HWND, DWORD, PVOID, DWORD);
 
 DwmGetWindowAttributeFn DwmGetWindowAttributePtr() {
@@ -107,6 +121,12 @@ std::optional<TRect> Win32Desktop::GetExtendedFrameBounds(WindowHandle w) {
 
 TPoint Win32Desktop::VirtualScreenSize() {
   return {::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
+std::vector<TRect> Win32Desktop::MonitorWorkAreas() {
+  std::vector<TRect> areas;
+  ::EnumDisplayMonitors(nullptr, nullptr, MonitorProc, reinterpret_cast<LPARAM>(&areas));
+  return areas;
 }
 
 std::uintptr_t Win32Shell::Execute(const std::string& file, const std::string& parameters) {

@@ -40,6 +40,7 @@ class Win32Desktop : public IDesktop {
   std::optional<TRect> GetWindowRect(WindowHandle w) override;
   std::optional<TRect> GetExtendedFrameBounds(WindowHandle w) override;
   TPoint VirtualScreenSize() override;
+  std::vector<TRect> MonitorWorkAreas() override;
 };
 
 class Win32Clock : public IClock {

@@ -14,6 +14,15 @@ namespace {
 
 constexpr int kBand = 7;  // the resize band, in pixels
 
+// A window's restore place (WINDOWPLACEMENT) is in work-area coordinates: their offset from
+// screen coordinates on the window's monitor.
+POINT WorkAreaOffset(HWND hwnd) {
+  MONITORINFO info{};
+  info.cbSize = sizeof info;
+  if (!::GetMonitorInfoW(::MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &info)) return {};
+  return {info.rcWork.left - info.rcMonitor.left, info.rcWork.top - info.rcMonitor.top};
+}
+
 }  // namespace
 
 Win32MainWindow::Win32MainWindow(HINSTANCE) {}
@@ -223,8 +232,9 @@ bool Win32MainWindow::ControlDrawItem(Win32Control& c, const DRAWITEMSTRUCT& ite
   const std::wstring caption = Widen(tabs_.Caption(static_cast<int>(item.itemID)));
   ::SetBkMode(item.hDC, TRANSPARENT);
   ::SetTextColor(item.hDC, ResolveColor(tabs_.Font().Color));
-  ::TextOutW(item.hDC, item.rcItem.left + 2, item.rcItem.top + 2, caption.c_str(),
-             static_cast<int>(caption.size()));
+  // Clipped to the tab: a long caption must not run into its neighbours.
+  ::ExtTextOutW(item.hDC, item.rcItem.left + 2, item.rcItem.top + 2, ETO_CLIPPED, &item.rcItem,
+                caption.c_str(), static_cast<UINT>(caption.size()), nullptr);
   return true;
 }
 
@@ -243,12 +253,17 @@ bool Win32MainWindow::TabMessage(Win32Control& c, UINT msg, WPARAM wParam, LPARA
         return true;
       }
       return false;
-    case WM_NCHITTEST:
+    case WM_NCHITTEST: {
       if (InResizeBand(lParam) && !::IsZoomed(Hwnd())) {
         result = HTTRANSPARENT;
         return true;
       }
-      return false;
+      // The control is transparent where there is no tab, which would give the click and
+      // its context menu to the main window: the empty space belongs to the strip too.
+      const LRESULT hit = c.CallDefault(msg, wParam, lParam);
+      result = hit == HTTRANSPARENT ? HTCLIENT : hit;
+      return true;
+    }
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
     case WM_MBUTTONDOWN: {
@@ -339,7 +354,10 @@ TRect Win32MainWindow::Bounds() {
   wp.length = sizeof wp;
   RECT r;
   if (::IsIconic(Hwnd()) && ::GetWindowPlacement(Hwnd(), &wp)) {
+    // Minimised: where it is restored to.
+    const POINT o = WorkAreaOffset(Hwnd());
     r = wp.rcNormalPosition;
+    ::OffsetRect(&r, o.x, o.y);
   } else {
     ::GetWindowRect(Hwnd(), &r);
   }
@@ -351,6 +369,17 @@ void Win32MainWindow::SetBounds(int left, int top, int width, int height) {
   height = std::max(height, minHeight_);
   const TRect now = Bounds();
   if (now.Left == left && now.Top == top && now.Width() == width && now.Height() == height) {
+    return;
+  }
+  WINDOWPLACEMENT wp{};
+  wp.length = sizeof wp;
+  if (::IsIconic(Hwnd()) && ::GetWindowPlacement(Hwnd(), &wp)) {
+    // Minimised: move the place it is restored to; moving the icon would leave that behind.
+    const POINT o = WorkAreaOffset(Hwnd());
+    wp.rcNormalPosition = {left - o.x, top - o.y, left - o.x + width, top - o.y + height};
+    // Not shown yet (started minimised): it stays hidden until Show.
+    wp.showCmd = ::IsWindowVisible(Hwnd()) ? SW_SHOWMINNOACTIVE : SW_HIDE;
+    ::SetWindowPlacement(Hwnd(), &wp);
     return;
   }
   ::SetWindowPos(Hwnd(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # What a user does with the tabs, with real mouse input: clicking activates or restores an
-# editor, the middle button closes one, the right button opens the tab menu, dragging
+# editor, the middle button closes one, the right button opens the tab menu (on a tab and on
+# the strip's empty space), dragging
 # reorders; the bar docks beside the editor in front and stays on top when asked; "/rilo".
 # shellcheck disable=SC2317  # test functions are called through e2e_test
 # shellcheck source-path=SCRIPTDIR source=../lib.sh
@@ -60,6 +61,18 @@ test_middle_click_closes_and_right_click_opens_the_menu() {
   # A click elsewhere (on an editor window) dismisses it.
   xdotool mousemove 550 450 click 1
   wait_until 3 menu_gone || fail "the menu stayed"
+
+  # On the strip's empty space, right of the last tab, the strip's own menu comes up too.
+  local bar tab
+  read -r -a bar <<<"$(probe rect TRiloTabMainForm)"
+  read -r -a tab <<<"$(probe tab-rect 1)"
+  local x=$((tab[2] + 60)) y=$(((tab[1] + tab[3]) / 2))
+  [ "$x" -lt $((bar[2] - 20)) ] || fail "no empty strip space right of the tabs: ${tab[*]} in ${bar[*]}"
+  xdotool mousemove "$x" "$y" click 3
+  wait_until 3 menu_shown || fail "no menu on the strip's empty space"
+  e2e_screenshot strip-menu >/dev/null
+  xdotool mousemove 550 450 click 1
+  wait_until 3 menu_gone || fail "the strip's menu stayed"
 }
 
 test_drag_reorders_the_strip() {
@@ -130,7 +143,7 @@ test_rilo_switch_activates_once() {
 e2e_begin
 e2e_test "clicking a tab activates its editor; a minimised one is restored" \
   test_click_activates_and_restores
-e2e_test "middle click closes an editor; right click opens the tab menu" \
+e2e_test "middle click closes an editor; right click opens the tab menu, on empty space too" \
   test_middle_click_closes_and_right_click_opens_the_menu
 e2e_test "dragging the first tab onto the third puts it last" test_drag_reorders_the_strip
 e2e_test "placement -1 with margin 10 docks at the editor's left + 10 and top" \
