@@ -204,15 +204,20 @@ bool Win32Control::OnPaint() {
 
 bool Win32Control::OnEraseBackground(HDC) { return OwnClass(); }
 
+COLORREF Win32Control::FillBackground(HDC dc, const RECT& rc) {
+  const COLORREF back = ResolveColor(form_.BackgroundOf(*this));
+  HBRUSH brush = ::CreateSolidBrush(back);
+  ::FillRect(dc, &rc, brush);
+  ::DeleteObject(brush);
+  return back;
+}
+
 void Win32Control::PaintPanel() {
   PAINTSTRUCT ps;
   HDC dc = ::BeginPaint(Hwnd(), &ps);
   RECT rc;
   ::GetClientRect(Hwnd(), &rc);
-  const COLORREF back = ResolveColor(form_.BackgroundOf(*this));
-  HBRUSH brush = ::CreateSolidBrush(back);
-  ::FillRect(dc, &rc, brush);
-  ::DeleteObject(brush);
+  const COLORREF back = FillBackground(dc, rc);
   const std::wstring caption = WindowText(Hwnd());
   HGDIOBJ old = ::SelectObject(dc, form_.FormFont());
   ::SetBkMode(dc, TRANSPARENT);
@@ -244,10 +249,7 @@ void Win32Control::PaintSpeedButton() {
   HDC dc = ::BeginPaint(Hwnd(), &ps);
   RECT rc;
   ::GetClientRect(Hwnd(), &rc);
-  const COLORREF back = ResolveColor(form_.BackgroundOf(*this));
-  HBRUSH brush = ::CreateSolidBrush(back);
-  ::FillRect(dc, &rc, brush);
-  ::DeleteObject(brush);
+  const COLORREF back = FillBackground(dc, rc);
   if (pressed) {
     ::DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT);
   } else if (hover) {

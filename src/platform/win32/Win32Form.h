@@ -52,6 +52,8 @@ class Win32Control : public Win32Window {
 
  private:
   bool OwnClass() const;
+  // Fills rc with the colour behind the control; returns that colour.
+  COLORREF FillBackground(HDC dc, const RECT& rc);
   void PaintPanel();
   void PaintSpeedButton();
 

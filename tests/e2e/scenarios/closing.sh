@@ -69,12 +69,9 @@ test_close_right() {
   expect_eq "1 2 " "$(asked)" "the fourth tab, then the third"
 }
 
-test_exit_with_take_all_ends_within_the_bound() {
-  mkdir -p "$E2E_DIR/app"
-  printf '[Window]\r\nTakeWithAllRilo=1\r\n' >"$E2E_DIR/app/RiloTab.ini"
-  editor_start last 'C:\x\last.txt' --decline-close
-  editor_start mid 'C:\x\mid.txt'
-  editor_start first 'C:\x\first.txt'
+# exit_ends_between MIN MAX: starts the bar over the editors first, mid and last, closes it
+# and fails unless it ends MIN to MAX ms later.
+exit_ends_between() {
   bar_start
   captions 5000 first.txt mid.txt last.txt
   local start elapsed
@@ -83,7 +80,16 @@ test_exit_with_take_all_ends_within_the_bound() {
   wait_until 10 bar_gone || fail "the bar did not end"
   elapsed=$(($(e2e_now_ms) - start))
   echo "the bar ended after $elapsed ms"
-  if [ "$elapsed" -lt 4900 ] || [ "$elapsed" -ge 6500 ]; then fail "ended after $elapsed ms"; fi
+  if [ "$elapsed" -lt "$1" ] || [ "$elapsed" -ge "$2" ]; then fail "ended after $elapsed ms"; fi
+}
+
+test_exit_with_take_all_ends_within_the_bound() {
+  mkdir -p "$E2E_DIR/app"
+  printf '[Window]\r\nTakeWithAllRilo=1\r\n' >"$E2E_DIR/app/RiloTab.ini"
+  editor_start last 'C:\x\last.txt' --decline-close
+  editor_start mid 'C:\x\mid.txt'
+  editor_start first 'C:\x\first.txt'
+  exit_ends_between 4900 6500
   wait_log last '^CLOSE-DECLINED '
   # The declining editor and every editor not yet asked are still there.
   expect_eq 3 "$(probe editors | wc -l)" "editors left"
@@ -99,15 +105,7 @@ test_exit_with_slow_editors_ends_within_the_bound() {
   editor_start last 'C:\x\last.txt' --close-delay=4900
   editor_start mid 'C:\x\mid.txt' --close-delay=4900
   editor_start first 'C:\x\first.txt' --close-delay=4900
-  bar_start
-  captions 5000 first.txt mid.txt last.txt
-  local start elapsed
-  start=$(e2e_now_ms)
-  probe close-bar >/dev/null
-  wait_until 10 bar_gone || fail "the bar did not end"
-  elapsed=$(($(e2e_now_ms) - start))
-  echo "the bar ended after $elapsed ms"
-  if [ "$elapsed" -lt 4800 ] || [ "$elapsed" -ge 6500 ]; then fail "ended after $elapsed ms"; fi
+  exit_ends_between 4800 6500
   wait_log last '^CLOSE '
   ! grep -q '^CLOSE' "$(editor_log first)" || fail "first was asked after the bound"
 }
