@@ -50,6 +50,7 @@ const TFormSpec& MainFormSpec() {
                     .Anchored(akLeft | akTop | akRight | akBottom)
                     .Popup("TabControlPopupMenu");
     tabs.MultiLine = true;
+    tabs.Buttons = true;
     f.Controls = {
         Panel("TopPanel")
             .At(0, 0, 497, 25)

@@ -3,6 +3,7 @@
 // same on real windows and on plain objects.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,21 @@
 #include "ui/FormSpec.h"
 
 namespace rilo {
+
+// Pictures a list entry can carry; the back end draws them.
+enum class TItemImage { None, TrueTypeFont, DeviceFont, RasterFont };
+
+// An entry of a list with what an owner-drawn list shows beside its text: a colour swatch
+// (clNone: none) and a picture. Data is the caller's own.
+struct TListItem {
+  std::string Text;
+  TColor Color = clNone;
+  TItemImage Image = TItemImage::None;
+  std::int32_t Data = 0;
+  friend bool operator==(const TListItem& a, const TListItem& b) {
+    return a.Text == b.Text && a.Color == b.Color && a.Image == b.Image && a.Data == b.Data;
+  }
+};
 
 // The controls of a realised form. Each call names a control of the form's description; a
 // name the form does not have is a programming error and throws std::out_of_range.
@@ -26,6 +42,9 @@ class IFormControls {
   virtual void SetItemIndex(const std::string& name, int index) = 0;
   virtual std::vector<std::string> Items(const std::string& name) = 0;
   virtual void SetItems(const std::string& name, const std::vector<std::string>& items) = 0;
+  // The same entries with their swatches, pictures and data (owner-drawn lists).
+  virtual std::vector<TListItem> ListItems(const std::string& name) = 0;
+  virtual void SetListItems(const std::string& name, const std::vector<TListItem>& items) = 0;
   // Up-down position, kept within its range.
   virtual int Position(const std::string& name) = 0;
   virtual void SetPosition(const std::string& name, int position) = 0;

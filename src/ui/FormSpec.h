@@ -67,6 +67,8 @@ struct TControlSpec {
   int Min = 0, Max = 100, Position = 0;
   std::vector<std::string> Items;  // list entries of combo boxes
   bool MultiLine = false;          // tab controls
+  bool Buttons = false;            // tab controls: flat buttons instead of tabs
+  bool OwnerDraw = false;          // lists: entries drawn with their swatch and picture
 
   TControlSpec& In(std::string parent) {
     Parent = std::move(parent);

@@ -83,6 +83,13 @@ TEST(FormHost, ShownStateAndEnablingRuleFollowTheLogic) {
   EXPECT_THROW(form.Text("NoSuchControl"), std::out_of_range);
   form.Choose("Pages", 7);
   EXPECT_EQ(form.ItemIndex("Pages"), -1) << "no such page";
+  // Entries with swatches keep them; choosing one puts its text in the box.
+  const std::vector<TListItem> colours{{"黒", 0x000000}, {"ボタン", clBtnFace, {}, 15}};
+  form.SetListItems("NameComboBox", colours);
+  EXPECT_EQ(form.ListItems("NameComboBox"), colours);
+  EXPECT_EQ(form.Items("NameComboBox"), (std::vector<std::string>{"黒", "ボタン"}));
+  form.Choose("NameComboBox", 1);
+  EXPECT_EQ(form.Text("NameComboBox"), "ボタン");
 }
 
 TEST(FormHost, ControlsAreLaidOutByTheSharedFunction) {

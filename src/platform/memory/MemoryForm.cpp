@@ -11,7 +11,7 @@ MemoryForm::MemoryForm(const TFormSpec& form, IFormLogic* logic) : spec_(form), 
     s.Spec = &c;
     s.Text = c.Caption;
     s.Checked = c.Checked;
-    s.Items = c.Items;
+    for (const auto& text : c.Items) s.Items.push_back({text});
     s.Position = c.Position;
     s.Enabled = c.Enabled;
     s.Visible = c.Visible;
@@ -105,11 +105,23 @@ void MemoryForm::SetItemIndex(const std::string& name, int index) {
   if ((k == TControlKind::ComboBox || k == TControlKind::DropDownList ||
        k == TControlKind::ColorComboBox) &&
       c.ItemIndex >= 0) {
-    c.Text = c.Items[static_cast<std::size_t>(c.ItemIndex)];
+    c.Text = c.Items[static_cast<std::size_t>(c.ItemIndex)].Text;
   }
 }
 
+std::vector<std::string> MemoryForm::Items(const std::string& name) {
+  std::vector<std::string> out;
+  for (const auto& item : At(name).Items) out.push_back(item.Text);
+  return out;
+}
+
 void MemoryForm::SetItems(const std::string& name, const std::vector<std::string>& items) {
+  std::vector<TListItem> list;
+  for (const auto& text : items) list.push_back({text});
+  SetListItems(name, list);
+}
+
+void MemoryForm::SetListItems(const std::string& name, const std::vector<TListItem>& items) {
   Control& c = At(name);
   c.Items = items;
   c.ItemIndex = -1;

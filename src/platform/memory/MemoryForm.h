@@ -21,7 +21,7 @@ class MemoryForm : public IFormControls {
     std::string Text;
     bool Checked = false;
     int ItemIndex = -1;
-    std::vector<std::string> Items;
+    std::vector<TListItem> Items;
     int Position = 0;
     bool Enabled = true;
     bool Visible = true;
@@ -50,8 +50,10 @@ class MemoryForm : public IFormControls {
   void SetChecked(const std::string& name, bool on) override;
   int ItemIndex(const std::string& name) override { return At(name).ItemIndex; }
   void SetItemIndex(const std::string& name, int index) override;
-  std::vector<std::string> Items(const std::string& name) override { return At(name).Items; }
+  std::vector<std::string> Items(const std::string& name) override;
   void SetItems(const std::string& name, const std::vector<std::string>& items) override;
+  std::vector<TListItem> ListItems(const std::string& name) override { return At(name).Items; }
+  void SetListItems(const std::string& name, const std::vector<TListItem>& items) override;
   int Position(const std::string& name) override { return At(name).Position; }
   void SetPosition(const std::string& name, int position) override;
   bool Enabled(const std::string& name) override { return At(name).Enabled; }

@@ -63,6 +63,42 @@ void DrawClosedBook(HDC dc, int x, int y) {
   ::DeleteObject(edge);
 }
 
+// 12 x 12 marks of a font's kind: "TT" for TrueType, a printer for device fonts, a dotted
+// "a" for raster fonts.
+void DrawItemImage(HDC dc, TItemImage image, int x, int y) {
+  switch (image) {
+    case TItemImage::TrueTypeFont: {
+      HPEN back = ::CreatePen(PS_SOLID, 2, RGB(128, 128, 128));
+      HPEN front = ::CreatePen(PS_SOLID, 2, RGB(0, 0, 160));
+      HGDIOBJ old = ::SelectObject(dc, back);
+      ::MoveToEx(dc, x, y + 1, nullptr), ::LineTo(dc, x + 7, y + 1);
+      ::MoveToEx(dc, x + 3, y + 1, nullptr), ::LineTo(dc, x + 3, y + 9);
+      ::SelectObject(dc, front);
+      ::MoveToEx(dc, x + 4, y + 4, nullptr), ::LineTo(dc, x + 12, y + 4);
+      ::MoveToEx(dc, x + 8, y + 4, nullptr), ::LineTo(dc, x + 8, y + 12);
+      ::SelectObject(dc, old);
+      ::DeleteObject(back);
+      ::DeleteObject(front);
+      break;
+    }
+    case TItemImage::DeviceFont: {
+      RECT body{x, y + 4, x + 12, y + 10}, paper{x + 3, y, x + 9, y + 5};
+      ::FillRect(dc, &body, static_cast<HBRUSH>(::GetStockObject(GRAY_BRUSH)));
+      ::FrameRect(dc, &paper, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+      break;
+    }
+    case TItemImage::RasterFont:
+      for (int i = 0; i < 12; i += 2) {
+        ::SetPixel(dc, x + i, y + 11, RGB(0, 0, 0));
+        ::SetPixel(dc, x + 11, y + i, RGB(0, 0, 0));
+        ::SetPixel(dc, x + i / 2 + 3, y + 10 - i, RGB(0, 0, 0));
+      }
+      break;
+    case TItemImage::None:
+      break;
+  }
+}
+
 HBITMAP MenuPicture(TMenuImage image) {
   if (image == TMenuImage::None) return nullptr;
   BITMAPINFO bi{};
@@ -147,25 +183,23 @@ bool Win32Control::Create(HWND parent, UINT id) {
                           style | UDS_SETBUDDYINT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, x, y, w, h,
                           parent, id);
     case TControlKind::ComboBox:
-      return CreateSystem(L"COMBOBOX", 0, caption.c_str(),
-                          style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, x, y, w,
-                          h + kDropDownHeight, parent, id);
     case TControlKind::DropDownList:
-      return CreateSystem(L"COMBOBOX", 0, nullptr,
-                          style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, x, y, w,
-                          h + kDropDownHeight, parent, id);
-    case TControlKind::ColorComboBox:
-      return CreateSystem(
-          L"COMBOBOX", 0, nullptr,
-          style | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS,
-          x, y, w, h + kDropDownHeight, parent, id);
+    case TControlKind::ColorComboBox: {
+      const bool ownerDraw = spec_.OwnerDraw || spec_.Kind == TControlKind::ColorComboBox;
+      const DWORD kind =
+          spec_.Kind == TControlKind::ComboBox ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
+      return CreateSystem(L"COMBOBOX", 0, caption.c_str(),
+                          style | WS_TABSTOP | WS_VSCROLL | kind |
+                              (ownerDraw ? CBS_OWNERDRAWFIXED | CBS_HASSTRINGS : 0),
+                          x, y, w, h + kDropDownHeight, parent, id);
+    }
     case TControlKind::PageControl:
       return CreateSystem(WC_TABCONTROLW, WS_EX_CONTROLPARENT, nullptr,
                           style | WS_TABSTOP | WS_CLIPCHILDREN, x, y, w, h, parent, id);
     case TControlKind::TabControl:
       return CreateSystem(WC_TABCONTROLW, 0, nullptr,
-                          style | (spec_.MultiLine ? TCS_MULTILINE : 0) | TCS_BUTTONS |
-                              TCS_FLATBUTTONS | TCS_FOCUSNEVER,
+                          style | (spec_.MultiLine ? TCS_MULTILINE : 0) |
+                              (spec_.Buttons ? TCS_BUTTONS | TCS_FLATBUTTONS | TCS_FOCUSNEVER : 0),
                           x, y, w, h, parent, id);
     case TControlKind::ImageList:
       return false;
@@ -355,25 +389,28 @@ bool Win32Control::OnNotify(NMHDR* nm, LRESULT& result) {
 
 bool Win32Control::OnDrawItem(const DRAWITEMSTRUCT& item) {
   if (form_.ControlDrawItem(*this, item)) return true;
-  if (spec_.Kind != TControlKind::ColorComboBox || item.itemID == static_cast<UINT>(-1)) {
+  if (!IsCombo(spec_.Kind) || item.itemID == static_cast<UINT>(-1) || item.itemID >= items.size()) {
     return false;
   }
-  // A swatch of the entry's colour and its name.
+  // The entry's swatch, its picture and its text.
+  const TListItem& entry = items[item.itemID];
   const bool selected = (item.itemState & ODS_SELECTED) != 0;
   ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-  const auto color = static_cast<TColor>(::SendMessageW(Hwnd(), CB_GETITEMDATA, item.itemID, 0));
-  RECT swatch{item.rcItem.left + 2, item.rcItem.top + 2, item.rcItem.left + 22,
-              item.rcItem.bottom - 2};
-  HBRUSH brush = ::CreateSolidBrush(ResolveColor(color));
-  ::FillRect(item.hDC, &swatch, brush);
-  ::DeleteObject(brush);
-  ::FrameRect(item.hDC, &swatch, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
-  const int n = static_cast<int>(::SendMessageW(Hwnd(), CB_GETLBTEXTLEN, item.itemID, 0));
-  std::wstring text(static_cast<std::size_t>(std::max(0, n)) + 1, L'\0');
-  ::SendMessageW(Hwnd(), CB_GETLBTEXT, item.itemID, reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<std::size_t>(std::max(0, n)));
   RECT tr = item.rcItem;
-  tr.left = swatch.right + 4;
+  tr.left += 2;
+  if (entry.Color != clNone) {
+    RECT swatch{tr.left, item.rcItem.top + 2, tr.left + 20, item.rcItem.bottom - 2};
+    HBRUSH brush = ::CreateSolidBrush(ResolveColor(entry.Color));
+    ::FillRect(item.hDC, &swatch, brush);
+    ::DeleteObject(brush);
+    ::FrameRect(item.hDC, &swatch, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
+    tr.left = swatch.right + 4;
+  }
+  if (entry.Image != TItemImage::None) {
+    DrawItemImage(item.hDC, entry.Image, tr.left, (item.rcItem.top + item.rcItem.bottom - 12) / 2);
+    tr.left += 16;
+  }
+  const std::wstring text = Widen(entry.Text);
   ::SetBkMode(item.hDC, TRANSPARENT);
   ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
   ::DrawTextW(item.hDC, text.c_str(), -1, &tr, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
@@ -460,6 +497,7 @@ bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* classNa
     }
     if (IsCombo(c.Kind)) {
       for (const auto& text : c.Items) {
+        control->items.push_back({text});
         ::SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
       }
     }
@@ -815,11 +853,23 @@ std::vector<std::string> Win32Form::Items(const std::string& name) {
 }
 
 void Win32Form::SetItems(const std::string& name, const std::vector<std::string>& items) {
+  std::vector<TListItem> list;
+  for (const auto& text : items) list.push_back({text});
+  SetListItems(name, list);
+}
+
+std::vector<TListItem> Win32Form::ListItems(const std::string& name) { return Need(name).items; }
+
+void Win32Form::SetListItems(const std::string& name, const std::vector<TListItem>& items) {
   Win32Control& c = Need(name);
+  c.items = items;
+  ::SendMessageW(c.Hwnd(), WM_SETREDRAW, FALSE, 0);
   ::SendMessageW(c.Hwnd(), CB_RESETCONTENT, 0, 0);
-  for (const auto& text : items) {
-    ::SendMessageW(c.Hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
+  for (const auto& item : items) {
+    ::SendMessageW(c.Hwnd(), CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(item.Text).c_str()));
   }
+  ::SendMessageW(c.Hwnd(), WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(c.Hwnd(), nullptr, TRUE);
 }
 
 int Win32Form::Position(const std::string& name) {

@@ -35,6 +35,8 @@ class Win32Control : public Win32Window {
   }
   // Check box and speed-button state kept for painting.
   bool hover = false, pressed = false;
+  // A list's entries as the program gave them (what owner drawing shows).
+  std::vector<TListItem> items;
 
  protected:
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -119,6 +121,8 @@ class Win32Form : public Win32Window, public IFormControls {
   void SetItemIndex(const std::string& name, int index) override;
   std::vector<std::string> Items(const std::string& name) override;
   void SetItems(const std::string& name, const std::vector<std::string>& items) override;
+  std::vector<TListItem> ListItems(const std::string& name) override;
+  void SetListItems(const std::string& name, const std::vector<TListItem>& items) override;
   int Position(const std::string& name) override;
   void SetPosition(const std::string& name, int position) override;
   bool Enabled(const std::string& name) override;
