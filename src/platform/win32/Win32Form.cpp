@@ -914,7 +914,8 @@ TRect Win32Form::BoundsOf(const std::string& name) {
 
 TModalResult Win32ModalForms::ShowModal(const TFormSpec& spec, IFormLogic& logic) {
   Win32Form form;
-  if (!form.Create(spec, owner_, L"RiloTabDialog",
+  HWND owner = shown_.empty() ? owner_ : shown_.back();
+  if (!form.Create(spec, owner, L"RiloTabDialog",
                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
                    WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT)) {
     return TModalResult::mrCancel;
@@ -922,6 +923,11 @@ TModalResult Win32ModalForms::ShowModal(const TFormSpec& spec, IFormLogic& logic
   form.SetLogic(&logic);
   logic.FormCreate(form);
   logic.FormShow(form);
+  shown_.push_back(form.Hwnd());
+  struct Pop {
+    std::vector<HWND>& shown;
+    ~Pop() { shown.pop_back(); }
+  } pop{shown_};
   return form.ShowModal();
 }
 

@@ -154,13 +154,17 @@ class Win32Form : public Win32Window, public IFormControls {
 };
 
 // Modal forms over one owner window, each created for one showing and released after it.
+// A form shown while another is up belongs to that one (a dialog opened from a dialog).
 class Win32ModalForms : public IModalForms {
  public:
   void SetOwner(HWND owner) { owner_ = owner; }
   TModalResult ShowModal(const TFormSpec& form, IFormLogic& logic) override;
+  // The modal form in front, or nullptr.
+  HWND Front() const { return shown_.empty() ? nullptr : shown_.back(); }
 
  private:
   HWND owner_ = nullptr;
+  std::vector<HWND> shown_;
 };
 
 }  // namespace rilo
