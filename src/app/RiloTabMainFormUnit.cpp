@@ -237,7 +237,11 @@ int PositionCodeToIndex(int code) { return code < 0 ? -code - 1 : code + 4; }
 
 TRiloTabMainForm::TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, std::string exePath,
                                    std::vector<std::string> args)
-    : FPorts(ports), FView(view), FExePath(std::move(exePath)), FArgs(std::move(args)) {
+    : FPorts(ports),
+      FView(view),
+      FExePath(std::move(exePath)),
+      FArgs(std::move(args)),
+      FTabKeys(view.HotKeys()) {
   FActions.Bind(*this, MainFormActions());
   FTopMostAction = FindAction("TopMostAction");
   FRiloTopMostAction = FindAction("RiloTopMostAction");
@@ -270,6 +274,7 @@ void TRiloTabMainForm::FormCreate() {
 }
 
 void TRiloTabMainForm::FormDestroy() {
+  FTabKeys.Follow(false);
   FCurrentWindows.clear();
   FTabWindows.clear();
   FBookmarkPaths.clear();
@@ -409,6 +414,9 @@ void TRiloTabMainForm::LoadSettings() {
   FPositionCase = v.PositionCase;
   FRectMargin = v.RectMargin;
   FHelpFileName = v.HelpFileName;
+
+  FTabKeySettings = ReadTabKeySettings(ini, FTabKeySettings);
+  FTabKeys.SetBindings(TabKeyBindings(FTabKeySettings));
 }
 
 void TRiloTabMainForm::SaveSettings() {
@@ -420,8 +428,10 @@ bool TRiloTabMainForm::TrySaveSettings(std::string& error) {
   v.Height = FBaseHeight;
   // The exit sequence switches DoubleSuicide on in memory only; the file keeps the user's.
   if (FExitSequence) v.DoubleSuicide = FDoubleSuicideBeforeExit;
-  const TIniStatus st = UpdateIniFile(FPorts.Files, FPorts.Ansi, FIniFileName,
-                                      [&](TIniFile& ini) { WriteSettingsValues(ini, v); });
+  const TIniStatus st = UpdateIniFile(FPorts.Files, FPorts.Ansi, FIniFileName, [&](TIniFile& ini) {
+    WriteSettingsValues(ini, v);
+    WriteTabKeySettings(ini, FTabKeySettings);
+  });
   if (!st) error = st.error;
   return static_cast<bool>(st);
 }
@@ -557,6 +567,9 @@ void TRiloTabMainForm::TimerTimer() {
     SetStayOnTop(found || fg == self);
   }
 
+  // The tab keys are the system's only while an editor window is in front.
+  FTabKeys.Follow(fg && fg != self && FPorts.Desktop.GetClassName(fg) == kEditorWindowClass);
+
   if (tabs.Count() > 0) FHadTabs = true;
 
   if (FDoubleSuicide && FHadTabs && tabs.Count() == 0) {
@@ -571,6 +584,16 @@ void TRiloTabMainForm::TimerTimer() {
     FFirstTickDone = true;
     if (tabs.Count() > 0 && FArgs.size() == 1 && FArgs[0] == kStartSwitch) TabControlChange();
   }
+}
+
+void TRiloTabMainForm::HotKeyPressed(int id) {
+  ITabStrip& tabs = FView.TabControl();
+  const int target = TabForHotKey(id, tabs.Count(), tabs.TabIndex());
+  if (target < 0) return;
+  if (tabs.TabIndex() != target) tabs.SetTabIndex(target);
+  // What a click on the tab does; no mouse-up follows that would need to know.
+  TabControlChange();
+  FTabChanged = false;
 }
 
 WindowHandle TRiloTabMainForm::SelectedWindow() {

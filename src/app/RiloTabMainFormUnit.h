@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/TabKeys.h"
 #include "common/Application.h"
 #include "common/Types.h"
 #include "platform/Clock.h"
@@ -118,6 +119,9 @@ class TRiloTabMainForm {
 
   // Discovery.
   void TimerTimer();
+  // A tab key (a system hot key held while an editor is in front) was pressed.
+  void HotKeyPressed(int id);
+  const TTabKeys& TabKeys() const { return FTabKeys; }
   WindowHandle SelectedWindow();
   void PathOfWindow(WindowHandle w, std::string& path);
 
@@ -246,6 +250,8 @@ class TRiloTabMainForm {
   std::int8_t FPositionCase = 0;
   std::int32_t FRectMargin = 0;
 
+  TTabKeySettings FTabKeySettings;
+  TTabKeys FTabKeys;
   TWindowList FCurrentWindows;
   TWindowList FTabWindows;
   int FClickedTab = -1;

@@ -6,6 +6,7 @@
 
 #include "common/Types.h"
 #include "platform/FormHost.h"
+#include "platform/HotKeys.h"
 #include "platform/Widgets.h"
 #include "ui/MenuTree.h"
 
@@ -45,6 +46,8 @@ class IMainWindowView {
   virtual void PopupMenu(const std::string& menuName, TPoint screen) = 0;
   // Shows a menu built at run time; the entry the user chose, or nullptr.
   virtual const TMenuItem* PopupMenuTree(const TMenuItem& root, TPoint screen) = 0;
+  // System hot keys delivered to this window.
+  virtual IHotKeys& HotKeys() = 0;
   // Shows forms modally over this window.
   virtual IModalForms& ModalForms() = 0;
   // Lets pending messages run (timer ticks, input, replies).

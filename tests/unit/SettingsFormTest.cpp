@@ -69,6 +69,11 @@ TEST(SettingsForm, NoFileGivesTheDesignedWindowAndACompleteFileOnClose) {
                                                  "PositionCase=0",
                                                  "RectMargin=0",
                                                  "RiloHelpName=C:\\Tools\\RiloTab\\Help.rla",
+                                                 "",
+                                                 "[Keyboard]",
+                                                 "NextTab=Ctrl+Tab",
+                                                 "PrevTab=Ctrl+Shift+Tab",
+                                                 "JumpModifier=Alt",
                                                  ""})));
 }
 

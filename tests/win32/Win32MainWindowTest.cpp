@@ -478,3 +478,41 @@ TEST(Win32Desktop, MonitorWorkAreasBeginWithThePrimary) {
 
 }  // namespace
 }  // namespace rilo
+
+namespace rilo {
+namespace {
+
+// A tab key registered by the bar arrives as WM_HOTKEY when the system's input sends it.
+TEST(Win32MainWindow, RegisteredTabKeyArrivesAsAHotKey) {
+  test::Win32Bar bar;
+  ASSERT_TRUE(bar.created);
+  bar.window.Timer().SetEnabled(false);
+  bar.window.Show();
+  ::SetForegroundWindow(bar.window.Hwnd());
+  IHotKeys& keys = bar.window.HotKeys();
+  ASSERT_TRUE(keys.Register(kNextTabKeyId, hkCtrl, VK_TAB));
+  INPUT in[4] = {};
+  for (auto& i : in) i.type = INPUT_KEYBOARD;
+  in[0].ki.wVk = VK_CONTROL;
+  in[1].ki.wVk = VK_TAB;
+  in[2].ki.wVk = VK_TAB;
+  in[2].ki.dwFlags = KEYEVENTF_KEYUP;
+  in[3].ki.wVk = VK_CONTROL;
+  in[3].ki.dwFlags = KEYEVENTF_KEYUP;
+  ::SendInput(4, in, sizeof(INPUT));
+  WPARAM got = 0;
+  const DWORD start = ::GetTickCount();
+  MSG msg;
+  while (!got && ::GetTickCount() - start < 3000) {
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_HOTKEY && msg.hwnd == bar.window.Hwnd()) got = msg.wParam;
+      ::DispatchMessageW(&msg);
+    }
+    ::Sleep(10);
+  }
+  keys.Unregister(kNextTabKeyId);
+  EXPECT_EQ(got, static_cast<WPARAM>(kNextTabKeyId));
+}
+
+}  // namespace
+}  // namespace rilo

@@ -299,18 +299,26 @@ int CmdTabPoint(const Args& a) {
 // keys NAME...: key presses through Wine's own input (SendInput), so they reach the window
 // Wine has in front whatever the X server's focus: down, up, left, right, return, escape, or
 // a virtual-key number.
-int CmdKeys(const Args& a) {
+WORD KeyByName(const std::wstring& name) {
   static const std::pair<const wchar_t*, WORD> kNames[] = {
-      {L"down", VK_DOWN},   {L"up", VK_UP},          {L"left", VK_LEFT},
-      {L"right", VK_RIGHT}, {L"return", VK_RETURN},  {L"escape", VK_ESCAPE},
-      {L"shift", VK_SHIFT}, {L"control", VK_CONTROL}};
+      {L"down", VK_DOWN},   {L"up", VK_UP},           {L"left", VK_LEFT},
+      {L"right", VK_RIGHT}, {L"return", VK_RETURN},   {L"escape", VK_ESCAPE},
+      {L"shift", VK_SHIFT}, {L"control", VK_CONTROL}, {L"tab", VK_TAB},
+      {L"alt", VK_MENU}};
+  for (const auto& [n, code] : kNames) {
+    if (name == n) return code;
+  }
+  if (name.size() == 1 &&
+      ((name[0] >= L'0' && name[0] <= L'9') || (name[0] >= L'A' && name[0] <= L'Z'))) {
+    return static_cast<WORD>(name[0]);
+  }
+  return static_cast<WORD>(wcstol(name.c_str(), nullptr, 0));
+}
+
+int CmdKeys(const Args& a) {
   if (a.v.size() < 2) return 2;
   for (std::size_t i = 1; i < a.v.size(); ++i) {
-    WORD vk = 0;
-    for (const auto& [name, code] : kNames) {
-      if (a.v[i] == name) vk = code;
-    }
-    if (vk == 0) vk = static_cast<WORD>(wcstol(a.v[i].c_str(), nullptr, 0));
+    const WORD vk = KeyByName(a.v[i]);
     if (vk == 0) return 2;
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_KEYBOARD;
@@ -319,6 +327,30 @@ int CmdKeys(const Args& a) {
     SendInput(2, in, sizeof(INPUT));
     Sleep(30);
   }
+  return 0;
+}
+
+// chord NAME+NAME...: the keys pressed in order and released in reverse (control+shift+tab).
+int CmdChord(const Args& a) {
+  if (a.v.size() != 2) return 2;
+  std::vector<WORD> keys;
+  std::wstring rest = a.v[1];
+  while (true) {
+    const auto plus = rest.find(L'+');
+    const WORD vk = KeyByName(rest.substr(0, plus));
+    if (vk == 0) return 2;
+    keys.push_back(vk);
+    if (plus == std::wstring::npos) break;
+    rest = rest.substr(plus + 1);
+  }
+  std::vector<INPUT> in(keys.size() * 2);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    in[i].type = in[in.size() - 1 - i].type = INPUT_KEYBOARD;
+    in[i].ki.wVk = in[in.size() - 1 - i].ki.wVk = keys[i];
+    in[in.size() - 1 - i].ki.dwFlags = KEYEVENTF_KEYUP;
+  }
+  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+  Sleep(30);
   return 0;
 }
 
@@ -719,6 +751,7 @@ const Command kCommands[] = {
     {L"tab-rect", CmdTabRect, "tab-rect INDEX"},
     {L"tab-point", CmdTabPoint, "tab-point INDEX"},
     {L"keys", CmdKeys, "keys NAME..."},
+    {L"chord", CmdChord, "chord NAME+NAME..."},
     {L"wait-tabs", CmdWaitTabs, "wait-tabs COUNT TIMEOUTMS"},
     {L"wait-captions", CmdWaitCaptions, "wait-captions TIMEOUTMS [CAPTION...]"},
     {L"rect", CmdRect, "rect CLASS|HWND"},

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,29 @@ class MemoryDialogs : public IDialogs {
   }
 };
 
+// Hot keys as a record of what is held; combinations in taken belong to another program.
+class MemoryHotKeys : public IHotKeys {
+ public:
+  struct Key {
+    std::uint8_t modifiers, vk;
+  };
+  bool Register(int id, std::uint8_t modifiers, std::uint8_t vk) override {
+    ++calls;
+    for (const auto& t : taken) {
+      if (t.modifiers == modifiers && t.vk == vk) return false;
+    }
+    held[id] = {modifiers, vk};
+    return true;
+  }
+  void Unregister(int id) override {
+    ++calls;
+    held.erase(id);
+  }
+  std::map<int, Key> held;
+  std::vector<Key> taken;
+  int calls = 0;
+};
+
 class MemoryKeyboard : public IKeyboard {
  public:
   bool ShiftDown() override { return shift; }
@@ -188,6 +212,7 @@ class MemoryMainWindowView : public IMainWindowView {
     return onPopupTree ? onPopupTree(root, screen) : nullptr;
   }
   IModalForms& ModalForms() override { return modalForms; }
+  IHotKeys& HotKeys() override { return hotKeys; }
   // Runs due timer ticks and the editors' pending closes.
   void ProcessMessages() override;
   void Close() override;
@@ -210,6 +235,7 @@ class MemoryMainWindowView : public IMainWindowView {
   std::function<const TMenuItem*(const TMenuItem&, TPoint)> onPopupTree;
   std::vector<TMenuItem> trees;
   MemoryModalForms modalForms;
+  MemoryHotKeys hotKeys;
   // Where an error a handler raises is shown, as the Win32 window does; none: it propagates.
   IDialogs* dialogs = nullptr;
   int moves = 0;        // SetBounds calls: each would be a SetWindowPos

@@ -25,6 +25,16 @@ POINT WorkAreaOffset(HWND hwnd) {
 
 }  // namespace
 
+bool Win32HotKeys::Register(int id, std::uint8_t modifiers, std::uint8_t virtualKey) {
+  // Held down, a key repeats; one switch per press.
+  constexpr UINT kNoRepeat = 0x4000;  // MOD_NOREPEAT
+  return owner_ && ::RegisterHotKey(owner_, id, modifiers | kNoRepeat, virtualKey);
+}
+
+void Win32HotKeys::Unregister(int id) {
+  if (owner_) ::UnregisterHotKey(owner_, id);
+}
+
 Win32MainWindow::Win32MainWindow(HINSTANCE) {}
 
 Win32MainWindow::~Win32MainWindow() {
@@ -47,6 +57,7 @@ bool Win32MainWindow::Create() {
   });
   timer_.SetEnabled(true);
   modalForms_.SetOwner(Hwnd());
+  hotKeys_.SetOwner(Hwnd());
   return true;
 }
 
@@ -169,6 +180,9 @@ LRESULT Win32MainWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (form_) {
         Guard([&] { form_->FormMouseMove(ShiftFromKeys(wParam, false), PointOf(lParam)); });
       }
+      return 0;
+    case WM_HOTKEY:
+      if (form_) Guard([&] { form_->HotKeyPressed(static_cast<int>(wParam)); });
       return 0;
     case WM_CLOSE:
       Close();

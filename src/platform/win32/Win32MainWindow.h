@@ -14,6 +14,17 @@
 
 namespace rilo {
 
+// Hot keys registered for one window; WM_HOTKEY arrives there.
+class Win32HotKeys : public IHotKeys {
+ public:
+  void SetOwner(HWND owner) { owner_ = owner; }
+  bool Register(int id, std::uint8_t modifiers, std::uint8_t virtualKey) override;
+  void Unregister(int id) override;
+
+ private:
+  HWND owner_ = nullptr;
+};
+
 class Win32MainWindow : public Win32Form, public IMainWindowView {
  public:
   explicit Win32MainWindow(HINSTANCE instance);
@@ -49,6 +60,7 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   void PopupMenu(const std::string& menuName, TPoint screen) override;
   const TMenuItem* PopupMenuTree(const TMenuItem& root, TPoint screen) override;
   IModalForms& ModalForms() override { return modalForms_; }
+  IHotKeys& HotKeys() override { return hotKeys_; }
   void ProcessMessages() override;
   void Close() override;
 
@@ -75,6 +87,7 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   Win32TabStrip tabs_;
   Win32Timer timer_;
   Win32ModalForms modalForms_;
+  Win32HotKeys hotKeys_;
   TColor topColor_ = clActiveCaption;
   TColor color_ = clBtnFace;
   HBRUSH backBrush_ = nullptr;
