@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "platform/MainWindowView.h"
 #include "platform/Shell.h"
 #include "platform/TextPorts.h"
+#include "platform/VersionResource.h"
 #include "settings/SettingsRules.h"
 #include "ui/FormSpec.h"
 
@@ -82,6 +84,8 @@ struct TMainFormPorts {
   IDialogs& Dialogs;
   const IAnsiCodec& Ansi;
   const ITextCompare& Compare;
+  // The running executable's version resource (the options dialog shows its version).
+  IVersionResource& Version;
   TStartupShow Startup{};
 };
 
@@ -160,6 +164,11 @@ class TRiloTabMainForm {
   TSettingsValues CurrentSettings();
   // The same-colour rule: the window and the tabs in the title strip's colour.
   void ApplyTabControlSameColor();
+
+  // What the options dialog's font button runs: edits the font, true when the user chose one.
+  void SetChooseFont(std::function<bool(TFontDesc&)> chooseFont) {
+    FChooseFont = std::move(chooseFont);
+  }
 
   // Placement and stay-on-top.
   void PlaceBesideActiveWindow();
@@ -245,6 +254,8 @@ class TRiloTabMainForm {
   bool FFirstTickDone = false;
   std::int8_t FPositionCase = 0;
   std::int32_t FRectMargin = 0;
+
+  std::function<bool(TFontDesc&)> FChooseFont;
 
   TWindowList FCurrentWindows;
   TWindowList FTabWindows;

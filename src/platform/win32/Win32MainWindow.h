@@ -49,6 +49,8 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   void PopupMenu(const std::string& menuName, TPoint screen) override;
   const TMenuItem* PopupMenuTree(const TMenuItem& root, TPoint screen) override;
   IModalForms& ModalForms() override { return modalForms_; }
+  // The modal form in front, or nullptr.
+  HWND FrontModal() const { return modalForms_.Front(); }
   void ProcessMessages() override;
   void Close() override;
 
