@@ -365,8 +365,8 @@ bool Win32Control::OnMouseMove(TShiftState, TPoint p) {
     form_.DragSplitter(spec_.Name, delta);
     target = SplitterTarget(form_.Spec(), spec_.Name);
     const int after = target ? (vertical ? target->Height : target->Width) : 0;
-    const bool far = spec_.Align == TAlign::alBottom || spec_.Align == TAlign::alRight;
-    const int moved = far ? before - after : after - before;
+    const bool farEdge = spec_.Align == TAlign::alBottom || spec_.Align == TAlign::alRight;
+    const int moved = farEdge ? before - after : after - before;
     (vertical ? splitFrom_.Y : splitFrom_.X) += moved;
     return true;
   }
