@@ -274,7 +274,8 @@ void Win32Control::PaintPanel() {
       ::SetBkMode(dc, OPAQUE);
       ::SetBkColor(dc, back);
       ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-      ::DrawTextW(dc, caption.c_str(), -1, &label, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+      // "&" marks the accelerator, as on labels.
+      ::DrawTextW(dc, caption.c_str(), -1, &label, DT_CENTER | DT_SINGLELINE);
     }
   } else if (spec_.Kind == TControlKind::Panel && !caption.empty()) {
     ::SetTextColor(dc, TextColorOn(back));
@@ -619,6 +620,18 @@ TLayoutMetrics Win32Form::Metrics() {
   return m;
 }
 
+int Win32Form::LabelWidth(Win32Control& c, int width) {
+  const std::wstring text = WindowText(c.Hwnd());
+  HDC dc = ::GetDC(c.Hwnd());
+  HFONT font = reinterpret_cast<HFONT>(::SendMessageW(c.Hwnd(), WM_GETFONT, 0, 0));
+  HGDIOBJ old = ::SelectObject(dc, font ? font : font_.Get());
+  RECT r{0, 0, width, 0};
+  ::DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(c.Hwnd(), dc);
+  return std::min(width, static_cast<int>(r.right) + 1);
+}
+
 TLayoutResult Win32Form::CurrentLayout() {
   RECT rc{};
   ::GetClientRect(Hwnd(), &rc);
@@ -631,8 +644,11 @@ void Win32Form::Layout() {
   for (auto& c : controls_) {
     auto it = rects.find(c->Spec().Name);
     if (it == rects.end() || !c->Hwnd()) continue;
-    const TRect& r = it->second;
+    TRect r = it->second;
     const int extra = IsCombo(c->Spec().Kind) ? kDropDownHeight : 0;
+    // A label is as wide as its text, within its place, so it never covers the control
+    // beside it.
+    if (c->Spec().Kind == TControlKind::Label) r.Right = r.Left + LabelWidth(*c, r.Width());
     RECT now;
     ::GetWindowRect(c->Hwnd(), &now);
     ::MapWindowPoints(nullptr, ::GetParent(c->Hwnd()), reinterpret_cast<POINT*>(&now), 2);
@@ -890,6 +906,7 @@ void Win32Form::SetText(const std::string& name, const std::string& text) {
   if (c.Spec().Kind == TControlKind::Panel || c.Spec().Kind == TControlKind::GroupBox) {
     ::InvalidateRect(c.Hwnd(), nullptr, FALSE);
   }
+  if (c.Spec().Kind == TControlKind::Label) Layout();
 }
 
 bool Win32Form::Checked(const std::string& name) {
@@ -1036,6 +1053,7 @@ void Win32Form::SetFont(const std::string& name, const TFontDesc& font) {
   c.fontDesc = font;
   c.font.Reset(CreateFontFor(font));
   ::SendMessageW(c.Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(c.font.Get()), TRUE);
+  if (c.Spec().Kind == TControlKind::Label) Layout();
 }
 
 bool Win32Form::MultiLine(const std::string& name) { return Strip(name).MultiLine(); }

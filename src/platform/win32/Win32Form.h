@@ -160,6 +160,7 @@ class Win32Form : public Win32Window, public IFormControls {
   void ShowPage(Win32Control& pageControl);
   TLayoutMetrics Metrics();
   TLayoutResult CurrentLayout();
+  int LabelWidth(Win32Control& c, int width);
   Win32TabStrip& Strip(const std::string& name);
 
   TFormSpec spec_;

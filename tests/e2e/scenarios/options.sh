@@ -70,6 +70,19 @@ test_options_dialog_edits_and_ok_applies() {
   [ $((r[2] - r[0])) -ge 477 ] && [ $((r[2] - r[0])) -lt 500 ] || fail "dialog width ${r[*]}"
   e2e_screenshot page-general >/dev/null
 
+  # Behind the dialog the bar keeps its pass a second: editors come and go, the dialog stays,
+  # and the bar's own buttons start nothing.
+  editor_start ed2 'C:\o\二つ目.txt' --pos=700,100,300,150
+  captions 5000 '設定.txt' '二つ目.txt'
+  probe close "$(editor_window ed2 1)" >/dev/null
+  captions 5000 '設定.txt'
+  read -r -a b <<<"$(probe rect TRiloTabMainForm)"
+  click_at $((b[2] - 497 + 432)) $((b[1] + 12))
+  expect_eq "$dlg" "$(dialog_up)" "the same dialog still up"
+  expect_eq 1 "$(probe windows "$DIALOG" | while read -r w; do probe info "$w"; done |
+    awk '$5 == 1' | wc -l | tr -d ' ')" "one dialog on the screen"
+  probe activate "$dlg" >/dev/null
+
   # The colour list has the focus: Home then Down picks "赤" and the preview strip follows.
   probe keys "$VK_HOME" down >/dev/null
   pages="$(probe child "$dlg" SysTabControl32 0)"
