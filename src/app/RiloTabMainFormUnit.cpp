@@ -10,6 +10,7 @@
 #include "common/WMUnit.h"
 #include "launch/BookmarkReader.h"
 #include "settings/IniFile.h"
+#include "settings/OptionsFormUnit.h"
 
 namespace rilo {
 
@@ -719,7 +720,50 @@ void TRiloTabMainForm::TopMostActionExecute(TAction& sender) { SetStayOnTop(send
 
 void TRiloTabMainForm::CloseActionExecute(TAction&) { FView.Close(); }
 
-void TRiloTabMainForm::SetOptionsActionExecute(TAction&) {}
+void TRiloTabMainForm::SetOptionsActionExecute(TAction& sender) {
+  // Shift alone asks for the settings file itself, in whatever program opens it.
+  if (FPorts.Keyboard.ShiftDown() && !FPorts.Keyboard.CtrlDown()) {
+    FPorts.Shell.Execute(QuotePath(FIniFileName), "");
+    return;
+  }
+  const bool wasTopMost = FTopMostAction->Checked;
+  ITabStrip& tabs = FView.TabControl();
+  TOptionsValues in;
+  in.TopPanelCaption = kApplicationTitle;
+  in.PositionCase = FPositionCase;
+  in.RectMargin = FRectMargin;
+  in.TopMost = wasTopMost;
+  in.TitleBarColor = FView.TopPanelColor();
+  in.DefaultCommandLine = FDefaultCommandLine;
+  in.BookmarkFileName = FBookmarkFileName;
+  in.DoubleSuicide = FDoubleSuicide;
+  in.TakeWithAllRilo = FTakeWithAllRilo;
+  in.Font = tabs.Font();
+  in.TabWidth = tabs.TabWidth();
+  in.MultiLine = tabs.MultiLine();
+  in.TabControlSameColor = FTabControlSameColor;
+  in.PageIndex = sender.Tag;
+  // One dialog per opening, released however it ends.
+  TOptionsForm dialog({FPorts.Dialogs, FPorts.Version, FExePath, FChooseFont}, std::move(in));
+  if (FView.ModalForms().ShowModal(OptionsFormSpec(), dialog) != TModalResult::mrOk) return;
+
+  const TOptionsValues& v = dialog.Values();
+  FPositionCase = static_cast<std::int8_t>(v.PositionCase);
+  FRectMargin = v.RectMargin;
+  FView.SetTopPanelColor(v.TitleBarColor);
+  FDefaultCommandLine = v.DefaultCommandLine;
+  FBookmarkFileName = v.BookmarkFileName;
+  FDoubleSuicide = v.DoubleSuicide;
+  FTakeWithAllRilo = v.TakeWithAllRilo;
+  FTopMostAction->Checked = v.TopMost;
+  if (v.TopMost != wasTopMost) TopMostActionExecute(*FTopMostAction);
+  tabs.SetFont(v.Font);
+  tabs.SetTabWidth(v.TabWidth);
+  tabs.SetMultiLine(v.MultiLine);
+  FTabControlSameColor = v.TabControlSameColor;
+  ApplyTabControlSameColor();
+  sender.Tag = v.PageIndex;
+}
 void TRiloTabMainForm::NewRiloActionExecute(TAction&) {}
 void TRiloTabMainForm::CommandNewRiloActionExecute(TAction&) {}
 void TRiloTabMainForm::SetClickedTab(int k) {

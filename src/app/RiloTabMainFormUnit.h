@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/MainWindowView.h"
 #include "platform/Shell.h"
 #include "platform/TextPorts.h"
+#include "platform/VersionResource.h"
 #include "settings/SettingsRules.h"
 #include "ui/FormSpec.h"
 
@@ -83,6 +85,8 @@ struct TMainFormPorts {
   IDialogs& Dialogs;
   const IAnsiCodec& Ansi;
   const ITextCompare& Compare;
+  // The running executable's version resource (the options dialog shows its version).
+  IVersionResource& Version;
   TStartupShow Startup{};
 };
 
@@ -164,6 +168,11 @@ class TRiloTabMainForm {
   TSettingsValues CurrentSettings();
   // The same-colour rule: the window and the tabs in the title strip's colour.
   void ApplyTabControlSameColor();
+
+  // What the options dialog's font button runs: edits the font, true when the user chose one.
+  void SetChooseFont(std::function<bool(TFontDesc&)> chooseFont) {
+    FChooseFont = std::move(chooseFont);
+  }
 
   // Placement and stay-on-top.
   void PlaceBesideActiveWindow();
@@ -252,6 +261,8 @@ class TRiloTabMainForm {
 
   TTabKeySettings FTabKeySettings;
   TTabKeys FTabKeys;
+  std::function<bool(TFontDesc&)> FChooseFont;
+
   TWindowList FCurrentWindows;
   TWindowList FTabWindows;
   int FClickedTab = -1;

@@ -17,6 +17,9 @@ struct TOpenFileRequest {
   std::string InitialDir;
   bool FileMustExist = true;
   bool Resizable = true;
+  // The read-only check box: shown, and ticked at the start.
+  bool ShowReadOnly = false;
+  bool ReadOnlyChecked = false;
 };
 
 class IDialogs {

@@ -55,6 +55,16 @@ class IFormControls {
   virtual TColor Color(const std::string& name) = 0;
   virtual void SetColor(const std::string& name, TColor color) = 0;
   virtual void SetFocus(const std::string& name) = 0;
+  // The font a control shows its text in.
+  virtual TFontDesc Font(const std::string& name) = 0;
+  virtual void SetFont(const std::string& name, const TFontDesc& font) = 0;
+  // Tab strips: tabs in several rows or one; a fixed tab width (0: each tab as wide as its
+  // caption). Their tabs are the control's items; setting them keeps the selected tab while
+  // it exists, else selects the first.
+  virtual bool MultiLine(const std::string& name) = 0;
+  virtual void SetMultiLine(const std::string& name, bool on) = 0;
+  virtual int TabWidth(const std::string& name) = 0;
+  virtual void SetTabWidth(const std::string& name, int width) = 0;
   // Where the control is, relative to its parent's client area.
   virtual TRect BoundsOf(const std::string& name) = 0;
 };

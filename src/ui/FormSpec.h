@@ -69,6 +69,7 @@ struct TControlSpec {
   bool MultiLine = false;          // tab controls
   bool Buttons = false;            // tab controls: flat buttons instead of tabs
   bool OwnerDraw = false;          // lists: entries drawn with their swatch and picture
+  int DropDownWidth = 0;           // combos: width of the open list; 0: the combo's own
 
   TControlSpec& In(std::string parent) {
     Parent = std::move(parent);
@@ -124,6 +125,10 @@ struct TControlSpec {
   }
   TControlSpec& List(std::vector<std::string> items) {
     Items = std::move(items);
+    return *this;
+  }
+  TControlSpec& DropDown(int width) {
+    DropDownWidth = width;
     return *this;
   }
   TControlSpec& Tagged(int tag) {

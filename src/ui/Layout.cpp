@@ -63,6 +63,14 @@ class Arranger {
       if (c.Parent == parent && c.Kind != TControlKind::ImageList) kids.push_back(&c);
     }
     TBox freeNow{0, 0, actual.X, actual.Y}, freeDesign{0, 0, design.X, design.Y};
+    if (const TControlSpec* p = form_.Find(parent); p && p->Kind == TControlKind::GroupBox) {
+      for (TBox* b : {&freeNow, &freeDesign}) {
+        b->Left = std::min(b->Right, b->Left + m_.GroupInsetLeft);
+        b->Top = std::min(b->Bottom, b->Top + m_.GroupInsetTop);
+        b->Right = std::max(b->Left, b->Right - m_.GroupInsetRight);
+        b->Bottom = std::max(b->Top, b->Bottom - m_.GroupInsetBottom);
+      }
+    }
     std::map<const TControlSpec*, std::pair<TBox, TBox>> placed;
     for (TAlign a :
          {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
@@ -118,6 +126,47 @@ TLayoutResult LayoutForm(const TFormSpec& form, int clientWidth, int clientHeigh
       .Children("", {std::max(0, clientWidth), std::max(0, clientHeight)},
                 {form.ClientWidth, form.ClientHeight});
   return out;
+}
+
+const TControlSpec* SplitterTarget(const TFormSpec& form, const std::string& splitter) {
+  const TControlSpec* s = form.Find(splitter);
+  if (!s || s->Kind != TControlKind::Splitter || s->Align == TAlign::alNone ||
+      s->Align == TAlign::alClient) {
+    return nullptr;
+  }
+  const TControlSpec* target = nullptr;
+  for (const auto& c : form.Controls) {
+    if (&c == s) break;
+    if (c.Parent == s->Parent && c.Align == s->Align && c.Visible) target = &c;
+  }
+  return target;
+}
+
+bool MoveSplitter(TFormSpec& form, const std::string& splitter, int delta,
+                  const TLayoutResult& now) {
+  const TControlSpec* found = SplitterTarget(form, splitter);
+  if (!found || delta == 0) return false;
+  TControlSpec& target = const_cast<TControlSpec&>(*found);
+  const TAlign a = target.Align;
+  const bool vertical = a == TAlign::alTop || a == TAlign::alBottom;
+  const auto sizeOf = [&](const std::string& name) {
+    auto it = now.find(name);
+    if (it == now.end()) return 0;
+    return vertical ? it->second.Height() : it->second.Width();
+  };
+  const int current = sizeOf(target.Name);
+  // Moving towards the target's edge shrinks it.
+  const int grow = (a == TAlign::alBottom || a == TAlign::alRight) ? -delta : delta;
+  int room = grow;
+  for (const auto& c : form.Controls) {
+    if (c.Parent == target.Parent && c.Align == TAlign::alClient && c.Visible) {
+      room = sizeOf(c.Name) - kMinSplitSize;
+    }
+  }
+  const int next = std::max(kMinSplitSize, current + std::min(grow, std::max(0, room)));
+  if (next == current) return false;
+  (vertical ? target.Height : target.Width) = next;
+  return true;
 }
 
 }  // namespace rilo

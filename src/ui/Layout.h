@@ -13,6 +13,8 @@ namespace rilo {
 struct TLayoutMetrics {
   // A page control's pages fill its client area less the tab row and the border.
   int PageInsetLeft = 4, PageInsetTop = 24, PageInsetRight = 4, PageInsetBottom = 4;
+  // Aligned controls inside a group box stay clear of its frame and caption.
+  int GroupInsetLeft = 2, GroupInsetTop = 17, GroupInsetRight = 2, GroupInsetBottom = 2;
 };
 
 // Rectangles relative to each control's parent client area, by control name. Controls without
@@ -21,5 +23,14 @@ using TLayoutResult = std::map<std::string, TRect>;
 
 TLayoutResult LayoutForm(const TFormSpec& form, int clientWidth, int clientHeight,
                          const TLayoutMetrics& metrics = {});
+
+// A splitter resizes the control docked just before it on the same edge (its target), never
+// below kMinSplitSize, and leaves at least that much to a client-aligned sibling.
+inline constexpr int kMinSplitSize = 30;
+const TControlSpec* SplitterTarget(const TFormSpec& form, const std::string& splitter);
+// Moves the splitter by delta pixels (right or down positive) from where the layout now has
+// the controls; changes the target's designed size. True when anything changed.
+bool MoveSplitter(TFormSpec& form, const std::string& splitter, int delta,
+                  const TLayoutResult& now);
 
 }  // namespace rilo

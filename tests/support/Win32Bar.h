@@ -9,6 +9,7 @@
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32MainWindow.h"
 #include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32VersionResource.h"
 
 namespace rilo::test {
 
@@ -21,8 +22,8 @@ class NoKeysHeld : public IKeyboard {
 struct Win32Bar {
   explicit Win32Bar(const char* exePath = "C:\\rilo\\RiloTab.exe")
       : window(::GetModuleHandleW(nullptr)),
-        form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare}, window, exePath,
-             {}) {
+        form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare, version}, window,
+             exePath, {}) {
     created = window.Create();
     window.Attach(form, dialogs);
     form.FormCreate();
@@ -35,6 +36,7 @@ struct Win32Bar {
   Win32Dialogs dialogs;
   Win32AnsiCodec ansi;
   Win32TextCompare compare;
+  Win32VersionResource version;
   Win32MainWindow window;
   TRiloTabMainForm form;
   bool created = false;

@@ -239,8 +239,14 @@ bool PollUntil(long long timeoutMs, Check check) {
 
 // Subcommands -----------------------------------------------------------------------------
 
-int CmdTabs(const Args&) {
-  HWND tab = FindBarTabs();
+// The tab control a command names after its own arguments: a handle, or the bar's.
+HWND TabArg(const Args& a, std::size_t i) {
+  HWND h = nullptr;
+  return a.Window(i, &h) ? h : FindBarTabs();
+}
+
+int CmdTabs(const Args& a) {
+  HWND tab = TabArg(a, 1);
   std::vector<std::wstring> captions;
   if (!tab || !Captions(tab, &captions)) {
     Err("no tab bar or its tab control cannot be read\n");
@@ -269,8 +275,7 @@ int CmdTabWindows(const Args&) {
   return 0;
 }
 
-bool TabScreenRect(int index, RECT* rc) {
-  HWND tab = FindBarTabs();
+bool TabScreenRect(int index, RECT* rc, HWND tab) {
   if (!tab) return false;
   RemoteTab remote(tab);
   if (!remote.Ready() || !remote.ItemRect(index, rc)) return false;
@@ -282,7 +287,7 @@ int CmdTabRect(const Args& a) {
   long long i = 0;
   if (!a.Number(1, &i)) return 2;
   RECT rc;
-  if (!TabScreenRect(static_cast<int>(i), &rc)) return 1;
+  if (!TabScreenRect(static_cast<int>(i), &rc, TabArg(a, 2))) return 1;
   Out("%ld %ld %ld %ld\n", rc.left, rc.top, rc.right, rc.bottom);
   return 0;
 }
@@ -291,14 +296,13 @@ int CmdTabPoint(const Args& a) {
   long long i = 0;
   if (!a.Number(1, &i)) return 2;
   RECT rc;
-  if (!TabScreenRect(static_cast<int>(i), &rc)) return 1;
+  if (!TabScreenRect(static_cast<int>(i), &rc, TabArg(a, 2))) return 1;
   Out("%ld %ld\n", (rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
   return 0;
 }
 
-// keys NAME...: key presses through Wine's own input (SendInput), so they reach the window
-// Wine has in front whatever the X server's focus: down, up, left, right, return, escape, or
-// a virtual-key number.
+// A key by its name (down, up, left, right, return, escape, shift, control, tab, alt, a digit,
+// a capital letter) or its virtual-key number; 0 for none.
 WORD KeyByName(const std::wstring& name) {
   static const std::pair<const wchar_t*, WORD> kNames[] = {
       {L"down", VK_DOWN},   {L"up", VK_UP},           {L"left", VK_LEFT},
@@ -315,16 +319,24 @@ WORD KeyByName(const std::wstring& name) {
   return static_cast<WORD>(wcstol(name.c_str(), nullptr, 0));
 }
 
+// keys NAME...: key presses through Wine's own input (SendInput), so they reach the window
+// Wine has in front whatever the X server's focus.
 int CmdKeys(const Args& a) {
   if (a.v.size() < 2) return 2;
   for (std::size_t i = 1; i < a.v.size(); ++i) {
-    const WORD vk = KeyByName(a.v[i]);
+    // "+NAME" only presses the key, "-NAME" only releases it (to hold a modifier).
+    std::wstring key = a.v[i];
+    const bool downOnly = key.size() > 1 && key[0] == L'+';
+    const bool upOnly = key.size() > 1 && key[0] == L'-';
+    if (downOnly || upOnly) key = key.substr(1);
+    const WORD vk = KeyByName(key);
     if (vk == 0) return 2;
     INPUT in[2] = {};
     in[0].type = in[1].type = INPUT_KEYBOARD;
     in[0].ki.wVk = in[1].ki.wVk = vk;
     in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
+    if (upOnly) in[0] = in[1];
+    SendInput(downOnly || upOnly ? 1 : 2, in, sizeof(INPUT));
     Sleep(30);
   }
   return 0;
@@ -377,6 +389,44 @@ int CmdWaitCaptions(const Args& a) {
   });
   for (const auto& c : last) Out("%s\n", ToUtf8(c).c_str());
   return ok ? 0 : 1;
+}
+
+struct ChildSearch {
+  std::wstring cls, text;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectChild(HWND h, LPARAM lp) {
+  auto* s = reinterpret_cast<ChildSearch*>(lp);
+  wchar_t buf[520] = {};
+  InternalGetWindowText(h, buf, 520);
+  if ((s->cls.empty() || lstrcmpiW(ClassOf(h).c_str(), s->cls.c_str()) == 0) &&
+      (s->text.empty() || s->text == buf)) {
+    s->found.push_back(h);
+  }
+  return TRUE;
+}
+
+// child WINDOW CLASS [N]: the N-th (from 0) descendant of that class, in creation order.
+int CmdChild(const Args& a) {
+  if (!a.Has(2)) return 2;
+  long long n = 0;
+  if (a.Has(3) && !a.Number(3, &n)) return 2;
+  ChildSearch s{a.v[2], L"", {}};
+  EnumChildWindows(WindowByName(a.v[1]), CollectChild, reinterpret_cast<LPARAM>(&s));
+  if (n < 0 || static_cast<std::size_t>(n) >= s.found.size()) return 1;
+  Out("0x%08x\n", HexOf(s.found[static_cast<std::size_t>(n)]));
+  return 0;
+}
+
+// child-text WINDOW TEXT: the first descendant whose text is TEXT.
+int CmdChildText(const Args& a) {
+  if (!a.Has(2)) return 2;
+  ChildSearch s{L"", a.v[2], {}};
+  EnumChildWindows(WindowByName(a.v[1]), CollectChild, reinterpret_cast<LPARAM>(&s));
+  if (s.found.empty()) return 1;
+  Out("0x%08x\n", HexOf(s.found[0]));
+  return 0;
 }
 
 int CmdRect(const Args& a) {
@@ -746,10 +796,12 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {L"tabs", CmdTabs, "tabs"},
+    {L"tabs", CmdTabs, "tabs [TAB]"},
+    {L"child", CmdChild, "child WINDOW CLASS [N]"},
+    {L"child-text", CmdChildText, "child-text WINDOW TEXT"},
     {L"tab-windows", CmdTabWindows, "tab-windows"},
-    {L"tab-rect", CmdTabRect, "tab-rect INDEX"},
-    {L"tab-point", CmdTabPoint, "tab-point INDEX"},
+    {L"tab-rect", CmdTabRect, "tab-rect INDEX [TAB]"},
+    {L"tab-point", CmdTabPoint, "tab-point INDEX [TAB]"},
     {L"keys", CmdKeys, "keys NAME..."},
     {L"chord", CmdChord, "chord NAME+NAME..."},
     {L"wait-tabs", CmdWaitTabs, "wait-tabs COUNT TIMEOUTMS"},

@@ -1,6 +1,7 @@
 #include "platform/memory/MemoryForm.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace rilo {
@@ -16,6 +17,9 @@ MemoryForm::MemoryForm(const TFormSpec& form, IFormLogic* logic) : spec_(form), 
     s.Enabled = c.Enabled;
     s.Visible = c.Visible;
     s.Color = c.Kind == TControlKind::Panel ? spec_.Color : clBtnFace;
+    s.Font.Name = spec_.FontName;
+    s.Font.Size = spec_.FontSize;
+    s.MultiLine = c.MultiLine;
     if (c.Kind == TControlKind::PageControl || c.Kind == TControlKind::TabControl) {
       s.ItemIndex = 0;
     }
@@ -35,6 +39,8 @@ MemoryForm::Control& MemoryForm::At(const std::string& name) {
 }
 
 void MemoryForm::Resize(int clientWidth, int clientHeight) {
+  clientWidth_ = clientWidth;
+  clientHeight_ = clientHeight;
   for (const auto& [name, rect] : LayoutForm(spec_, clientWidth, clientHeight)) {
     controls_[name].Bounds = rect;
   }
@@ -66,6 +72,14 @@ void MemoryForm::Choose(const std::string& name, int index) {
   if (!c.Enabled) return;
   SetItemIndex(name, index);
   Raise(TControlEventKind::Change, name);
+}
+
+void MemoryForm::DragSplitter(const std::string& name, int delta) {
+  At(name);
+  if (MoveSplitter(spec_, name, delta, LayoutForm(spec_, clientWidth_, clientHeight_))) {
+    // The controls point into spec_, which keeps its elements in place.
+    Resize(clientWidth_, clientHeight_);
+  }
 }
 
 void MemoryForm::SetText(const std::string& name, const std::string& text) {
@@ -124,7 +138,27 @@ void MemoryForm::SetItems(const std::string& name, const std::vector<std::string
 void MemoryForm::SetListItems(const std::string& name, const std::vector<TListItem>& items) {
   Control& c = At(name);
   c.Items = items;
-  c.ItemIndex = -1;
+  const int count = static_cast<int>(items.size());
+  if (c.Spec->Kind == TControlKind::TabControl) {
+    // A tab strip keeps its tab while it exists, else shows the first.
+    if (c.ItemIndex < 0 || c.ItemIndex >= count) c.ItemIndex = count > 0 ? 0 : -1;
+  } else {
+    c.ItemIndex = -1;
+  }
+}
+
+int MemoryForm::Position(const std::string& name) {
+  Control& c = At(name);
+  // As UDS_SETBUDDYINT does: the number typed into the buddy edit, when it is one.
+  if (!c.Spec->Associate.empty() && Has(c.Spec->Associate)) {
+    const std::string& text = At(c.Spec->Associate).Text;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (!text.empty() && end && *end == '\0') {
+      c.Position = std::clamp(static_cast<int>(v), c.Spec->Min, c.Spec->Max);
+    }
+  }
+  return c.Position;
 }
 
 void MemoryForm::SetPosition(const std::string& name, int position) {

@@ -26,6 +26,9 @@ class MemoryForm : public IFormControls {
     bool Enabled = true;
     bool Visible = true;
     TColor Color = clBtnFace;
+    TFontDesc Font;
+    bool MultiLine = false;
+    int TabWidth = 0;
     TRect Bounds;
   };
 
@@ -42,6 +45,8 @@ class MemoryForm : public IFormControls {
   void Click(const std::string& name);
   void Type(const std::string& name, const std::string& text);
   void Choose(const std::string& name, int index);
+  // Drags a splitter by delta pixels (right or down positive); the form is laid out again.
+  void DragSplitter(const std::string& name, int delta);
 
   // IFormControls
   std::string Text(const std::string& name) override { return At(name).Text; }
@@ -54,7 +59,7 @@ class MemoryForm : public IFormControls {
   void SetItems(const std::string& name, const std::vector<std::string>& items) override;
   std::vector<TListItem> ListItems(const std::string& name) override { return At(name).Items; }
   void SetListItems(const std::string& name, const std::vector<TListItem>& items) override;
-  int Position(const std::string& name) override { return At(name).Position; }
+  int Position(const std::string& name) override;
   void SetPosition(const std::string& name, int position) override;
   bool Enabled(const std::string& name) override { return At(name).Enabled; }
   void SetEnabled(const std::string& name, bool on) override { At(name).Enabled = on; }
@@ -64,6 +69,12 @@ class MemoryForm : public IFormControls {
   void SetColor(const std::string& name, TColor color) override { At(name).Color = color; }
   void SetFocus(const std::string& name) override;
   TRect BoundsOf(const std::string& name) override { return At(name).Bounds; }
+  TFontDesc Font(const std::string& name) override { return At(name).Font; }
+  void SetFont(const std::string& name, const TFontDesc& font) override { At(name).Font = font; }
+  bool MultiLine(const std::string& name) override { return At(name).MultiLine; }
+  void SetMultiLine(const std::string& name, bool on) override { At(name).MultiLine = on; }
+  int TabWidth(const std::string& name) override { return At(name).TabWidth; }
+  void SetTabWidth(const std::string& name, int width) override { At(name).TabWidth = width; }
 
   // The result a button with a modal result gives when clicked (mrNone until then).
   TModalResult Result() const { return result_; }
@@ -75,6 +86,7 @@ class MemoryForm : public IFormControls {
   IFormLogic* logic_;
   std::map<std::string, Control> controls_;
   std::string focused_;
+  int clientWidth_ = 0, clientHeight_ = 0;
   TModalResult result_ = TModalResult::mrNone;
 };
 

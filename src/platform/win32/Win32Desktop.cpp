@@ -135,11 +135,16 @@ std::uintptr_t Win32Shell::Execute(const std::string& file, const std::string& p
       ::ShellExecuteW(owner_, L"open", f.c_str(), p.c_str(), L"", SW_SHOW));
 }
 
+HWND Win32Dialogs::Owner() const {
+  HWND front = front_ ? front_() : nullptr;
+  return front ? front : owner_;
+}
+
 void Win32Dialogs::MessageBeepExclamation() { ::MessageBeep(MB_ICONEXCLAMATION); }
 
 void Win32Dialogs::ShowMessage(const std::string& text) {
   const std::wstring t = Widen(text), c = Widen(kApplicationTitle);
-  ::MessageBoxW(owner_, t.c_str(), c.c_str(), MB_OK);
+  ::MessageBoxW(Owner(), t.c_str(), c.c_str(), MB_OK);
 }
 
 void Win32Dialogs::ShowError(const std::string& text) {
@@ -148,13 +153,13 @@ void Win32Dialogs::ShowError(const std::string& text) {
   if (errorShown_) return;
   errorShown_ = true;
   const std::wstring t = Widen(text), c = Widen(kApplicationTitle);
-  ::MessageBoxW(owner_, t.c_str(), c.c_str(), MB_OK | MB_ICONERROR);
+  ::MessageBoxW(Owner(), t.c_str(), c.c_str(), MB_OK | MB_ICONERROR);
   errorShown_ = false;
 }
 
 bool Win32Dialogs::Confirm(const std::string& text) {
   const std::wstring t = Widen(text), c = Widen(kApplicationTitle);
-  return ::MessageBoxW(owner_, t.c_str(), c.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
+  return ::MessageBoxW(Owner(), t.c_str(), c.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 std::optional<std::string> Win32Dialogs::OpenFile(const TOpenFileRequest& request) {
@@ -170,13 +175,14 @@ std::optional<std::string> Win32Dialogs::OpenFile(const TOpenFileRequest& reques
   file.resize(std::max<std::size_t>(file.size(), 32768), L'\0');
   OPENFILENAMEW ofn{};
   ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = owner_;
+  ofn.hwndOwner = Owner();
   ofn.lpstrFilter = filter.c_str();
   ofn.lpstrFile = file.data();
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
   ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
+  ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | (request.ShowReadOnly ? 0 : OFN_HIDEREADONLY) |
+              (request.ReadOnlyChecked ? OFN_READONLY : 0) |
               (request.FileMustExist ? OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST : 0) |
               (request.Resizable ? OFN_ENABLESIZING : 0);
   if (!::GetOpenFileNameW(&ofn)) return std::nullopt;
@@ -190,7 +196,7 @@ std::optional<TColor> Win32Dialogs::PickColor(TColor initial, std::vector<TColor
   }
   CHOOSECOLORW cc{};
   cc.lStructSize = sizeof cc;
-  cc.hwndOwner = owner_;
+  cc.hwndOwner = Owner();
   cc.rgbResult = ResolveColor(initial);
   cc.lpCustColors = customs;
   cc.Flags = CC_RGBINIT | CC_FULLOPEN;

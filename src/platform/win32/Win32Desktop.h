@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "common/Types.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
@@ -68,6 +70,9 @@ class Win32Shell : public IShell {
 class Win32Dialogs : public IDialogs {
  public:
   void SetOwner(HWND owner) { owner_ = owner; }
+  // The modal form in front, if any: a box or dialog opened while one is up belongs to it, so
+  // that closing the box does not enable the window behind that form.
+  void SetFront(std::function<HWND()> front) { front_ = std::move(front); }
   void MessageBeepExclamation() override;
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& text) override;
@@ -76,7 +81,9 @@ class Win32Dialogs : public IDialogs {
   bool Confirm(const std::string& text) override;
 
  private:
+  HWND Owner() const;
   HWND owner_ = nullptr;
+  std::function<HWND()> front_;
   bool errorShown_ = false;
 };
 

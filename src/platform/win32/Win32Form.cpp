@@ -217,6 +217,12 @@ void Win32Control::SetColor(TColor color) {
 LRESULT Win32Control::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (form_.ControlMessage(*this, msg, wParam, lParam, result)) return result;
+  if (msg == WM_SETCURSOR && spec_.Kind == TControlKind::Splitter &&
+      SplitterTarget(form_.Spec(), spec_.Name)) {
+    const bool vertical = spec_.Align == TAlign::alTop || spec_.Align == TAlign::alBottom;
+    ::SetCursor(::LoadCursorW(nullptr, vertical ? IDC_SIZENS : IDC_SIZEWE));
+    return TRUE;
+  }
   if (msg == WM_DESTROY && brush_) {
     ::DeleteObject(brush_);
     brush_ = nullptr;
@@ -268,7 +274,8 @@ void Win32Control::PaintPanel() {
       ::SetBkMode(dc, OPAQUE);
       ::SetBkColor(dc, back);
       ::SetTextColor(dc, ::GetSysColor(COLOR_BTNTEXT));
-      ::DrawTextW(dc, caption.c_str(), -1, &label, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
+      // "&" marks the accelerator, as on labels.
+      ::DrawTextW(dc, caption.c_str(), -1, &label, DT_CENTER | DT_SINGLELINE);
     }
   } else if (spec_.Kind == TControlKind::Panel && !caption.empty()) {
     ::SetTextColor(dc, TextColorOn(back));
@@ -302,7 +309,8 @@ void Win32Control::PaintSpeedButton() {
     ::SetTextColor(dc, TextColorOn(back));
     RECT tr = rc;
     ::OffsetRect(&tr, shift, shift);
-    ::DrawTextW(dc, text.c_str(), -1, &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    // "&" marks the accelerator, as on other buttons.
+    ::DrawTextW(dc, text.c_str(), -1, &tr, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     ::SelectObject(dc, old);
   }
   ::EndPaint(Hwnd(), &ps);
@@ -310,6 +318,14 @@ void Win32Control::PaintSpeedButton() {
 
 bool Win32Control::OnMouseDown(TMouseButton b, TShiftState s, TPoint p, bool dbl) {
   if (form_.ControlMouseDown(*this, b, s, p, dbl)) return true;
+  if (spec_.Kind == TControlKind::Splitter && b == TMouseButton::mbLeft) {
+    POINT pt{p.X, p.Y};
+    ::ClientToScreen(Hwnd(), &pt);
+    splitting_ = true;
+    splitFrom_ = {pt.x, pt.y};
+    ::SetCapture(Hwnd());
+    return true;
+  }
   if (spec_.Kind == TControlKind::SpeedButton && b == TMouseButton::mbLeft) {
     pressed = true;
     ::SetCapture(Hwnd());
@@ -320,6 +336,11 @@ bool Win32Control::OnMouseDown(TMouseButton b, TShiftState s, TPoint p, bool dbl
 }
 
 bool Win32Control::OnMouseUp(TMouseButton b, TShiftState, TPoint p) {
+  if (spec_.Kind == TControlKind::Splitter && splitting_) {
+    splitting_ = false;
+    ::ReleaseCapture();
+    return true;
+  }
   if (spec_.Kind != TControlKind::SpeedButton || b != TMouseButton::mbLeft) return false;
   const bool wasPressed = pressed;
   pressed = false;
@@ -332,7 +353,24 @@ bool Win32Control::OnMouseUp(TMouseButton b, TShiftState, TPoint p) {
   return true;
 }
 
-bool Win32Control::OnMouseMove(TShiftState, TPoint) {
+bool Win32Control::OnMouseMove(TShiftState, TPoint p) {
+  if (spec_.Kind == TControlKind::Splitter) {
+    if (!splitting_) return true;
+    POINT pt{p.X, p.Y};
+    ::ClientToScreen(Hwnd(), &pt);
+    const bool vertical = spec_.Align == TAlign::alTop || spec_.Align == TAlign::alBottom;
+    const int delta = vertical ? pt.y - splitFrom_.Y : pt.x - splitFrom_.X;
+    // The splitter follows the pointer only as far as its target may change.
+    const TControlSpec* target = SplitterTarget(form_.Spec(), spec_.Name);
+    const int before = target ? (vertical ? target->Height : target->Width) : 0;
+    form_.DragSplitter(spec_.Name, delta);
+    target = SplitterTarget(form_.Spec(), spec_.Name);
+    const int after = target ? (vertical ? target->Height : target->Width) : 0;
+    const bool farEdge = spec_.Align == TAlign::alBottom || spec_.Align == TAlign::alRight;
+    const int moved = farEdge ? before - after : after - before;
+    (vertical ? splitFrom_.Y : splitFrom_.X) += moved;
+    return true;
+  }
   if (spec_.Kind != TControlKind::SpeedButton) return false;
   if (!hover) {
     hover = true;
@@ -376,6 +414,13 @@ bool Win32Control::OnCommand(WORD code) {
     default:
       return false;
   }
+}
+
+bool Win32Control::OnScroll(WORD code) {
+  // An up-down's arrow has changed its position: a click, as the user sees it.
+  if (spec_.Kind != TControlKind::UpDown || code != SB_THUMBPOSITION) return false;
+  form_.ControlClick(*this);
+  return true;
 }
 
 bool Win32Control::OnNotify(NMHDR* nm, LRESULT& result) {
@@ -425,6 +470,8 @@ bool Win32Control::OnCtlColor(HDC dc, HBRUSH& brush) {
   const TColor back = owner ? form_.BackgroundOf(*owner) : form_.Spec().Color;
   if (!brush_) brush_ = ::CreateSolidBrush(ResolveColor(back));
   ::SetBkColor(dc, ResolveColor(back));
+  // A font of the control's own brings its colour.
+  if (font.Get()) ::SetTextColor(dc, ResolveColor(fontDesc.Color));
   brush = brush_;
   return true;
 }
@@ -500,6 +547,16 @@ bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* classNa
         control->items.push_back({text});
         ::SendMessageW(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(text).c_str()));
       }
+      if (c.DropDownWidth > 0) ::SendMessageW(h, CB_SETDROPPEDWIDTH, c.DropDownWidth, 0);
+    }
+    if (c.Kind == TControlKind::TabControl) {
+      control->strip = std::make_unique<Win32TabStrip>();
+      control->strip->SetHwnd(h);
+      for (const auto& text : c.Items) {
+        control->items.push_back({text});
+        control->strip->Add(text, WindowHandle());
+      }
+      if (!c.Items.empty()) TabCtrl_SetCurSel(h, 0);
     }
     if (c.Kind == TControlKind::CheckBox && c.Checked) {
       ::SendMessageW(h, BM_SETCHECK, BST_CHECKED, 0);
@@ -553,19 +610,45 @@ TLayoutMetrics Win32Form::Metrics() {
     m.PageInsetBottom = 300 - r.bottom;
     break;
   }
+  // A group box's caption is one line of the form's font.
+  HDC dc = ::GetDC(Hwnd());
+  HGDIOBJ old = ::SelectObject(dc, font_.Get());
+  TEXTMETRICW tm{};
+  if (::GetTextMetricsW(dc, &tm)) m.GroupInsetTop = tm.tmHeight + 2;
+  ::SelectObject(dc, old);
+  ::ReleaseDC(Hwnd(), dc);
   return m;
+}
+
+int Win32Form::LabelWidth(Win32Control& c, int width) {
+  const std::wstring text = WindowText(c.Hwnd());
+  HDC dc = ::GetDC(c.Hwnd());
+  HFONT font = reinterpret_cast<HFONT>(::SendMessageW(c.Hwnd(), WM_GETFONT, 0, 0));
+  HGDIOBJ old = ::SelectObject(dc, font ? font : font_.Get());
+  RECT r{0, 0, width, 0};
+  ::DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(c.Hwnd(), dc);
+  return std::min(width, static_cast<int>(r.right) + 1);
+}
+
+TLayoutResult Win32Form::CurrentLayout() {
+  RECT rc{};
+  ::GetClientRect(Hwnd(), &rc);
+  return LayoutForm(spec_, rc.right, rc.bottom, Metrics());
 }
 
 void Win32Form::Layout() {
   if (!Hwnd()) return;
-  RECT rc;
-  ::GetClientRect(Hwnd(), &rc);
-  const TLayoutResult rects = LayoutForm(spec_, rc.right, rc.bottom, Metrics());
+  const TLayoutResult rects = CurrentLayout();
   for (auto& c : controls_) {
     auto it = rects.find(c->Spec().Name);
     if (it == rects.end() || !c->Hwnd()) continue;
-    const TRect& r = it->second;
+    TRect r = it->second;
     const int extra = IsCombo(c->Spec().Kind) ? kDropDownHeight : 0;
+    // A label is as wide as its text, within its place, so it never covers the control
+    // beside it.
+    if (c->Spec().Kind == TControlKind::Label) r.Right = r.Left + LabelWidth(*c, r.Width());
     RECT now;
     ::GetWindowRect(c->Hwnd(), &now);
     ::MapWindowPoints(nullptr, ::GetParent(c->Hwnd()), reinterpret_cast<POINT*>(&now), 2);
@@ -576,6 +659,10 @@ void Win32Form::Layout() {
     }
     ::MoveWindow(c->Hwnd(), r.Left, r.Top, r.Width(), r.Height() + extra, TRUE);
   }
+}
+
+void Win32Form::DragSplitter(const std::string& name, int delta) {
+  if (MoveSplitter(spec_, name, delta, CurrentLayout())) Layout();
 }
 
 void Win32Form::SetAlign(const std::string& name, TAlign align) {
@@ -745,6 +832,17 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       Layout();
       break;
+    case WM_ACTIVATE:
+      // As a dialog does: focus goes back where it was (or where the logic put it before the
+      // form was shown) when the form is activated again.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND f = ::GetFocus();
+        if (f && ::IsChild(Hwnd(), f)) focus_ = f;
+      } else if (focus_ && ::IsWindow(focus_) && ::IsChild(Hwnd(), focus_)) {
+        ::SetFocus(focus_);
+        return 0;
+      }
+      break;
     case DM_GETDEFID:
       for (auto& c : controls_) {
         if (c->Spec().Default) return MAKELRESULT(IDOK, DC_HASDEFID);
@@ -808,6 +906,7 @@ void Win32Form::SetText(const std::string& name, const std::string& text) {
   if (c.Spec().Kind == TControlKind::Panel || c.Spec().Kind == TControlKind::GroupBox) {
     ::InvalidateRect(c.Hwnd(), nullptr, FALSE);
   }
+  if (c.Spec().Kind == TControlKind::Label) Layout();
 }
 
 bool Win32Form::Checked(const std::string& name) {
@@ -841,6 +940,10 @@ void Win32Form::SetItemIndex(const std::string& name, int index) {
 std::vector<std::string> Win32Form::Items(const std::string& name) {
   Win32Control& c = Need(name);
   std::vector<std::string> out;
+  if (c.strip) {
+    for (int i = 0; i < c.strip->Count(); ++i) out.push_back(c.strip->Caption(i));
+    return out;
+  }
   const int n = static_cast<int>(::SendMessageW(c.Hwnd(), CB_GETCOUNT, 0, 0));
   for (int i = 0; i < n; ++i) {
     const int len = static_cast<int>(::SendMessageW(c.Hwnd(), CB_GETLBTEXTLEN, i, 0));
@@ -863,6 +966,16 @@ std::vector<TListItem> Win32Form::ListItems(const std::string& name) { return Ne
 void Win32Form::SetListItems(const std::string& name, const std::vector<TListItem>& items) {
   Win32Control& c = Need(name);
   c.items = items;
+  if (c.strip) {
+    const int selected = c.strip->TabIndex();
+    c.strip->BeginUpdate();
+    c.strip->Clear();
+    for (const auto& item : items) c.strip->Add(item.Text, WindowHandle());
+    const int count = static_cast<int>(items.size());
+    c.strip->SetTabIndex(selected >= 0 && selected < count ? selected : count > 0 ? 0 : -1);
+    c.strip->EndUpdate();
+    return;
+  }
   ::SendMessageW(c.Hwnd(), WM_SETREDRAW, FALSE, 0);
   ::SendMessageW(c.Hwnd(), CB_RESETCONTENT, 0, 0);
   for (const auto& item : items) {
@@ -900,7 +1013,10 @@ TColor Win32Form::Color(const std::string& name) { return Need(name).Color(); }
 
 void Win32Form::SetColor(const std::string& name, TColor color) { Need(name).SetColor(color); }
 
-void Win32Form::SetFocus(const std::string& name) { ::SetFocus(Need(name).Hwnd()); }
+void Win32Form::SetFocus(const std::string& name) {
+  focus_ = Need(name).Hwnd();
+  ::SetFocus(focus_);
+}
 
 TRect Win32Form::BoundsOf(const std::string& name) {
   HWND h = Need(name).Hwnd();
@@ -909,6 +1025,44 @@ TRect Win32Form::BoundsOf(const std::string& name) {
   ::MapWindowPoints(nullptr, ::GetParent(h), reinterpret_cast<POINT*>(&r), 2);
   return {r.left, r.top, r.right, r.bottom};
 }
+
+Win32TabStrip& Win32Form::Strip(const std::string& name) {
+  Win32Control& c = Need(name);
+  if (!c.strip) throw std::out_of_range("form " + spec_.Name + ": " + name + " is no tab strip");
+  return *c.strip;
+}
+
+TFontDesc Win32Form::Font(const std::string& name) {
+  Win32Control& c = Need(name);
+  if (c.strip) return c.strip->Font();
+  if (c.font.Get()) return c.fontDesc;
+  TFontDesc d;
+  d.Name = spec_.FontName;
+  d.Size = spec_.FontSize;
+  return d;
+}
+
+void Win32Form::SetFont(const std::string& name, const TFontDesc& font) {
+  Win32Control& c = Need(name);
+  if (c.strip) {
+    c.strip->SetFont(font);
+    // A fixed tab width follows the new text height.
+    if (c.strip->TabWidth() > 0) c.strip->SetTabWidth(c.strip->TabWidth());
+    return;
+  }
+  c.fontDesc = font;
+  c.font.Reset(CreateFontFor(font));
+  ::SendMessageW(c.Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(c.font.Get()), TRUE);
+  if (c.Spec().Kind == TControlKind::Label) Layout();
+}
+
+bool Win32Form::MultiLine(const std::string& name) { return Strip(name).MultiLine(); }
+
+void Win32Form::SetMultiLine(const std::string& name, bool on) { Strip(name).SetMultiLine(on); }
+
+int Win32Form::TabWidth(const std::string& name) { return Strip(name).TabWidth(); }
+
+void Win32Form::SetTabWidth(const std::string& name, int width) { Strip(name).SetTabWidth(width); }
 
 // ---- Modal forms ----
 

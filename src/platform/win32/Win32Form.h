@@ -35,8 +35,13 @@ class Win32Control : public Win32Window {
   }
   // Check box and speed-button state kept for painting.
   bool hover = false, pressed = false;
-  // A list's entries as the program gave them (what owner drawing shows).
+  // A list's entries as the program gave them (what owner drawing shows); a tab strip's tabs.
   std::vector<TListItem> items;
+  // Tab strips: the strip's own operations (rows, tab width, font).
+  std::unique_ptr<Win32TabStrip> strip;
+  // A font of the control's own, when the form's logic gave it one.
+  TFontDesc fontDesc;
+  GdiFont font;
 
  protected:
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -48,12 +53,16 @@ class Win32Control : public Win32Window {
   bool OnMouseLeave() override;
   bool OnContextMenu(TPoint screen, bool fromKeyboard) override;
   bool OnCommand(WORD code) override;
+  bool OnScroll(WORD code) override;
   bool OnNotify(NMHDR* nm, LRESULT& result) override;
   bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
   bool OnCtlColor(HDC dc, HBRUSH& brush) override;
 
  private:
   bool OwnClass() const;
+  // A splitter being dragged: where the pointer was, in screen coordinates.
+  bool splitting_ = false;
+  TPoint splitFrom_;
   // Fills rc with the colour behind the control; returns that colour.
   COLORREF FillBackground(HDC dc, const RECT& rc);
   void PaintPanel();
@@ -83,6 +92,8 @@ class Win32Form : public Win32Window, public IFormControls {
   void Layout();
   // Changes a control's alignment at run time.
   void SetAlign(const std::string& name, TAlign align);
+  // Moves a splitter by delta pixels and lays the form out again.
+  void DragSplitter(const std::string& name, int delta);
 
   // Shows a declared menu of actions at a screen point; returns when it has closed, after the
   // chosen action ran.
@@ -133,6 +144,12 @@ class Win32Form : public Win32Window, public IFormControls {
   void SetColor(const std::string& name, TColor color) override;
   void SetFocus(const std::string& name) override;
   TRect BoundsOf(const std::string& name) override;
+  TFontDesc Font(const std::string& name) override;
+  void SetFont(const std::string& name, const TFontDesc& font) override;
+  bool MultiLine(const std::string& name) override;
+  void SetMultiLine(const std::string& name, bool on) override;
+  int TabWidth(const std::string& name) override;
+  void SetTabWidth(const std::string& name, int width) override;
 
  protected:
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
@@ -142,6 +159,9 @@ class Win32Form : public Win32Window, public IFormControls {
   Win32Control& Need(const std::string& name);
   void ShowPage(Win32Control& pageControl);
   TLayoutMetrics Metrics();
+  TLayoutResult CurrentLayout();
+  int LabelWidth(Win32Control& c, int width);
+  Win32TabStrip& Strip(const std::string& name);
 
   TFormSpec spec_;
   std::vector<std::unique_ptr<Win32Control>> controls_;
@@ -151,6 +171,7 @@ class Win32Form : public Win32Window, public IFormControls {
   IFormLogic* logic_ = nullptr;
   TModalResult modalResult_ = TModalResult::mrNone;
   bool modal_ = false;
+  HWND focus_ = nullptr;  // the control that has the focus while the form is active
 };
 
 // Modal forms over one owner window, each created for one showing and released after it.

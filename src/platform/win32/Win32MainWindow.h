@@ -61,6 +61,8 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   const TMenuItem* PopupMenuTree(const TMenuItem& root, TPoint screen) override;
   IModalForms& ModalForms() override { return modalForms_; }
   IHotKeys& HotKeys() override { return hotKeys_; }
+  // The modal form in front, or nullptr.
+  HWND FrontModal() const { return modalForms_.Front(); }
   void ProcessMessages() override;
   void Close() override;
 

@@ -188,6 +188,15 @@ bool Win32Window::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& resul
         return true;
       }
       return false;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+      if (lParam == 0) return false;
+      source = ObjectOf(reinterpret_cast<HWND>(lParam));
+      if (source && source != this && source->OnScroll(LOWORD(wParam))) {
+        result = 0;
+        return true;
+      }
+      return false;
     case WM_NOTIFY: {
       auto* nm = reinterpret_cast<NMHDR*>(lParam);
       source = ObjectOf(nm->hwndFrom);

@@ -64,6 +64,7 @@ class Win32Window {
   virtual void OnSize(int /*w*/, int /*h*/) {}
   // Notifications reflected from the parent to the control that raised them.
   virtual bool OnCommand(WORD /*code*/) { return false; }
+  virtual bool OnScroll(WORD /*code*/) { return false; }
   virtual bool OnNotify(NMHDR*, LRESULT&) { return false; }
   virtual bool OnDrawItem(const DRAWITEMSTRUCT&) { return false; }
   virtual bool OnCtlColor(HDC, HBRUSH&) { return false; }
