@@ -26,6 +26,7 @@ class MemoryForm : public IFormControls {
     bool Enabled = true;
     bool Visible = true;
     TColor Color = clBtnFace;
+    TFontDesc Font;
     TRect Bounds;
   };
 
@@ -42,6 +43,10 @@ class MemoryForm : public IFormControls {
   void Click(const std::string& name);
   void Type(const std::string& name, const std::string& text);
   void Choose(const std::string& name, int index);
+  // A double click on the form's free area.
+  void DblClickForm();
+  // Chooses an entry (by its action name) of the menu the control opens on a right click.
+  void ChooseFromPopup(const std::string& control, const std::string& item);
 
   // IFormControls
   std::string Text(const std::string& name) override { return At(name).Text; }
@@ -54,16 +59,19 @@ class MemoryForm : public IFormControls {
   void SetItems(const std::string& name, const std::vector<std::string>& items) override;
   std::vector<TListItem> ListItems(const std::string& name) override { return At(name).Items; }
   void SetListItems(const std::string& name, const std::vector<TListItem>& items) override;
-  int Position(const std::string& name) override { return At(name).Position; }
+  int Position(const std::string& name) override;
   void SetPosition(const std::string& name, int position) override;
   bool Enabled(const std::string& name) override { return At(name).Enabled; }
   void SetEnabled(const std::string& name, bool on) override { At(name).Enabled = on; }
   bool Visible(const std::string& name) override { return At(name).Visible; }
   void SetVisible(const std::string& name, bool on) override { At(name).Visible = on; }
   TColor Color(const std::string& name) override { return At(name).Color; }
-  void SetColor(const std::string& name, TColor color) override { At(name).Color = color; }
+  void SetColor(const std::string& name, TColor color) override;
+  void SetFont(const std::string& name, const TFontDesc& font) override { At(name).Font = font; }
   void SetFocus(const std::string& name) override;
   TRect BoundsOf(const std::string& name) override { return At(name).Bounds; }
+  // The form's client area stands at the screen's origin.
+  TRect ScreenBoundsOf(const std::string& name) override;
 
   // The result a button with a modal result gives when clicked (mrNone until then).
   TModalResult Result() const { return result_; }

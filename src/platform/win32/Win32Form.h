@@ -29,6 +29,11 @@ class Win32Control : public Win32Window {
   bool Create(HWND parent, UINT id);
   TColor Color() const { return color_; }
   void SetColor(TColor color);
+  // A font of the control's own, released with the control.
+  void SetFont(HFONT font) {
+    font_.Reset(font);
+    ::SendMessageW(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
   // The control's own procedure, for forms that handle one of its messages first.
   LRESULT CallDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
     return Default(msg, wParam, lParam);
@@ -58,11 +63,13 @@ class Win32Control : public Win32Window {
   COLORREF FillBackground(HDC dc, const RECT& rc);
   void PaintPanel();
   void PaintSpeedButton();
+  void PaintSwatch();
 
   Win32Form& form_;
   const TControlSpec& spec_;
   TColor color_ = clBtnFace;
   HBRUSH brush_ = nullptr;
+  GdiFont font_;
 };
 
 class Win32Form : public Win32Window, public IFormControls {
@@ -86,7 +93,9 @@ class Win32Form : public Win32Window, public IFormControls {
 
   // Shows a declared menu of actions at a screen point; returns when it has closed, after the
   // chosen action ran.
-  void ShowActionMenu(const std::string& menuName, TPoint screen);
+  // source: the control the menu belongs to, told to the form's logic with an entry that has
+  // no action.
+  void ShowActionMenu(const std::string& menuName, TPoint screen, const std::string& source = {});
   // Shows a runtime menu tree; the chosen entry, or nullptr.
   const TMenuItem* ShowMenuTree(const TMenuItem& root, TPoint screen);
 
@@ -104,6 +113,8 @@ class Win32Form : public Win32Window, public IFormControls {
   }
   virtual bool ControlContextMenu(Win32Control& c, TPoint screen);
   virtual bool ControlDrawItem(Win32Control&, const DRAWITEMSTRUCT&) { return false; }
+  // The colours and style an owner-drawn list's entry is drawn in, as the form's logic wants.
+  void ItemDraw(Win32Control& c, TItemDraw& look);
   // A control's message before the control handles it; true when the form handled it.
   virtual bool ControlMessage(Win32Control&, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
   // The colour a control of this kind paints behind itself.
@@ -131,8 +142,10 @@ class Win32Form : public Win32Window, public IFormControls {
   void SetVisible(const std::string& name, bool on) override;
   TColor Color(const std::string& name) override;
   void SetColor(const std::string& name, TColor color) override;
+  void SetFont(const std::string& name, const TFontDesc& font) override;
   void SetFocus(const std::string& name) override;
   TRect BoundsOf(const std::string& name) override;
+  TRect ScreenBoundsOf(const std::string& name) override;
 
  protected:
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
