@@ -556,16 +556,23 @@ bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* classNa
   ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
   int x = spec_.Left, y = spec_.Top;
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  RECT area{};
-  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
   if (spec_.Position != TPosition::poDesigned) {
+    RECT area{};
+    ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     if (spec_.Position == TPosition::poOwnerFormCenter && owner) ::GetWindowRect(owner, &area);
     x = area.left + ((area.right - area.left) - w) / 2;
     y = area.top + ((area.bottom - area.top) - h) / 2;
-  } else if (x != 0 || y != 0) {
-    // A form placed at a point (a drop-down) stays on the work area.
-    x = std::max<int>(area.left, std::min<int>(x, area.right - w));
-    y = std::max<int>(area.top, std::min<int>(y, area.bottom - h));
+  }
+  if (spec_.Position != TPosition::poDesigned || x != 0 || y != 0) {
+    // Centred over a small owner near the screen's edge, or dropped down from a control: the
+    // form stays on the work area of its monitor.
+    const RECT wanted{x, y, x + w, y + h};
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (::GetMonitorInfoW(::MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &mi)) {
+      x = std::max<int>(mi.rcWork.left, std::min<int>(x, mi.rcWork.right - w));
+      y = std::max<int>(mi.rcWork.top, std::min<int>(y, mi.rcWork.bottom - h));
+    }
   }
   const std::wstring caption = Widen(spec_.Caption);
   if (!CreateOwn(className, CS_DBLCLKS, exStyle, caption.c_str(), style, x, y, w, h, owner)) {
@@ -868,6 +875,15 @@ TModalResult Win32Form::ShowModal() {
   if (owner) ::SetForegroundWindow(owner);
   modal_ = false;
   return modalResult_ == TModalResult::mrNone ? TModalResult::mrCancel : modalResult_;
+}
+
+bool Win32Form::OnEraseBackground(HDC dc) {
+  RECT rc;
+  ::GetClientRect(Hwnd(), &rc);
+  HBRUSH brush = ::CreateSolidBrush(ResolveColor(spec_.Color));
+  ::FillRect(dc, &rc, brush);
+  ::DeleteObject(brush);
+  return true;
 }
 
 LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -149,6 +149,8 @@ class Win32Form : public Win32Window, public IFormControls {
 
  protected:
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // The form's free area in the form's colour.
+  bool OnEraseBackground(HDC dc) override;
   TActionList* Actions() { return actions_; }
 
  private:
