@@ -40,6 +40,10 @@ rilo_wine_up
 
 echo "== level 2: Win32 tests under Wine"
 ctest --test-dir build/win32 --output-on-failure -L win32
+# The font dialog as a Win32 test left it, kept as a PNG beside the build.
+if [ -f build/win32/font-dialog.bmp ]; then
+  convert build/win32/font-dialog.bmp build/win32/font-dialog.png
+fi
 
 # The end-to-end runner sets up a display and a session of its own.
 rilo_wine_down

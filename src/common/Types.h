@@ -54,6 +54,8 @@ constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000F);
 constexpr TColor clActiveCaption = static_cast<TColor>(0xFF000002);
 constexpr TColor clWindowText = static_cast<TColor>(0xFF000008);
 constexpr TColor clWindow = static_cast<TColor>(0xFF000005);
+constexpr TColor clHighlight = static_cast<TColor>(0xFF00000D);
+constexpr TColor clHighlightText = static_cast<TColor>(0xFF00000E);
 constexpr TColor clNone = 0x1FFFFFFF;
 constexpr TColor clDefault = 0x20000000;
 

@@ -22,8 +22,10 @@ struct TListItem {
   TColor Color = clNone;
   TItemImage Image = TItemImage::None;
   std::int32_t Data = 0;
+  std::uint8_t FontStyle = 0;  // TFontStyle bits the entry's text is drawn in
   friend bool operator==(const TListItem& a, const TListItem& b) {
-    return a.Text == b.Text && a.Color == b.Color && a.Image == b.Image && a.Data == b.Data;
+    return a.Text == b.Text && a.Color == b.Color && a.Image == b.Image && a.Data == b.Data &&
+           a.FontStyle == b.FontStyle;
   }
 };
 
@@ -52,12 +54,17 @@ class IFormControls {
   virtual void SetEnabled(const std::string& name, bool on) = 0;
   virtual bool Visible(const std::string& name) = 0;
   virtual void SetVisible(const std::string& name, bool on) = 0;
+  // Background of panels; the swatch of colour buttons; the selected colour of colour pickers
+  // (a change raises Change); the background behind a rich edit's text (clWindow, clNone and
+  // clDefault: the edit's own).
   virtual TColor Color(const std::string& name) = 0;
   virtual void SetColor(const std::string& name, TColor color) = 0;
+  // The font a control shows its text in; a rich edit's whole text and what is typed next,
+  // colour included.
+  virtual void SetFont(const std::string& name, const TFontDesc& font) = 0;
   virtual void SetFocus(const std::string& name) = 0;
   // The font a control shows its text in.
   virtual TFontDesc Font(const std::string& name) = 0;
-  virtual void SetFont(const std::string& name, const TFontDesc& font) = 0;
   // Tab strips: tabs in several rows or one; a fixed tab width (0: each tab as wide as its
   // caption). Their tabs are the control's items; setting them keeps the selected tab while
   // it exists, else selects the first.
@@ -67,13 +74,28 @@ class IFormControls {
   virtual void SetTabWidth(const std::string& name, int width) = 0;
   // Where the control is, relative to its parent's client area.
   virtual TRect BoundsOf(const std::string& name) = 0;
+  // Where the control is on the screen.
+  virtual TRect ScreenBoundsOf(const std::string& name) = 0;
 };
 
 enum class TControlEventKind { Click, Change, DblClick };
 
+// Control: the control, a menu entry (Click, with Source the control its menu was opened on),
+// or empty for the form's own free area (DblClick).
 struct TControlEvent {
   TControlEventKind Kind;
   std::string Control;
+  std::string Source = {};
+};
+
+// How one entry of an owner-drawn list is about to be drawn. The back end fills it from the
+// entry and its state; a form's logic may change the colours and the style.
+struct TItemDraw {
+  int Index = -1;
+  bool Selected = false;
+  TColor TextColor = clWindowText;
+  TColor Background = clWindow;
+  std::uint8_t FontStyle = 0;
 };
 
 // What a form's own logic does while it is up. Everything is optional.
@@ -84,6 +106,8 @@ class IFormLogic {
   virtual void FormCreate(IFormControls&) {}
   virtual void FormShow(IFormControls&) {}
   virtual void ControlEvent(IFormControls&, const TControlEvent&) {}
+  // An entry of an owner-drawn list of control is drawn.
+  virtual void DrawItem(IFormControls&, const std::string& /*control*/, TItemDraw&) {}
   // A modal form is about to close with result; false keeps it open.
   virtual bool FormCloseQuery(IFormControls&, TModalResult) { return true; }
 };

@@ -63,6 +63,12 @@ TControlSpec Button(std::string name, std::string caption) {
 }
 TControlSpec Splitter(std::string name) { return Make(std::move(name), TControlKind::Splitter); }
 TControlSpec ImageList(std::string name) { return Make(std::move(name), TControlKind::ImageList); }
+TControlSpec ColorButton(std::string name, std::string caption) {
+  return Make(std::move(name), TControlKind::ColorButton, std::move(caption));
+}
+TControlSpec ColorPicker(std::string name) {
+  return Make(std::move(name), TControlKind::ColorPicker);
+}
 
 bool IsContainer(TControlKind kind) {
   return kind == TControlKind::Panel || kind == TControlKind::GroupBox ||

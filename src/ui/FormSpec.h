@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,9 @@ enum class TControlKind {
   RichEdit,
   Button,  // push button; ModalResult closes a modal form
   Splitter,
-  ImageList,  // no window
+  ImageList,    // no window
+  ColorButton,  // push button with a colour swatch (the control's Color; clNone: crossed out)
+  ColorPicker,  // push button showing the selected colour (Color) beside a drop-down arrow
 };
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
@@ -70,6 +73,8 @@ struct TControlSpec {
   bool Buttons = false;            // tab controls: flat buttons instead of tabs
   bool OwnerDraw = false;          // lists: entries drawn with their swatch and picture
   int DropDownWidth = 0;           // combos: width of the open list; 0: the combo's own
+  int ItemHeight = 0;              // owner-drawn lists: entry height; 0: the font's
+  std::optional<TColor> Color;     // the control's colour at creation; none: its kind's own
 
   TControlSpec& In(std::string parent) {
     Parent = std::move(parent);
@@ -135,6 +140,22 @@ struct TControlSpec {
     Tag = tag;
     return *this;
   }
+  TControlSpec& Colored(TColor color) {
+    Color = color;
+    return *this;
+  }
+  TControlSpec& EntriesHigh(int height) {
+    ItemHeight = height;
+    return *this;
+  }
+  TControlSpec& Drawn() {
+    OwnerDraw = true;
+    return *this;
+  }
+  TControlSpec& Result(TModalResult r) {
+    ModalResult = r;
+    return *this;
+  }
 };
 
 TControlSpec Panel(std::string name);
@@ -157,6 +178,8 @@ TControlSpec CancelButton(std::string name, std::string caption = "キャンセ�
 TControlSpec Button(std::string name, std::string caption);
 TControlSpec Splitter(std::string name);
 TControlSpec ImageList(std::string name);
+TControlSpec ColorButton(std::string name, std::string caption = {});
+TControlSpec ColorPicker(std::string name);
 
 // Whether a kind holds other controls.
 bool IsContainer(TControlKind kind);
@@ -244,6 +267,7 @@ struct TFormSpec {
   int FontHeight = 0;  // character height in pixels; 0: FontSize points
   int FontSize = 8;
   TPosition Position = TPosition::poDesigned;
+  int Left = 0, Top = 0;  // screen position of a designed form (kept on the work area)
   std::vector<TControlSpec> Controls;
   std::vector<TMenuSpec> Menus;
 

@@ -102,5 +102,50 @@ TEST(FormHost, ControlsAreLaidOutByTheSharedFunction) {
   EXPECT_EQ(form.BoundsOf("Pages"), (TRect{0, 0, 400, 220}));
 }
 
+// The events and states the in-memory controls give as the system's controls do.
+TEST(FormHost, ControlsBehaveAsTheirWin32Counterparts) {
+  struct Recorder : IFormLogic {
+    void ControlEvent(IFormControls&, const TControlEvent& e) override {
+      seen.push_back(std::to_string(static_cast<int>(e.Kind)) + ":" + e.Control + "<" + e.Source);
+    }
+    std::vector<std::string> seen;
+  } logic;
+  TFormSpec spec = SampleFormSpec();
+  spec.Controls.push_back(ColorPicker("Picker").In("GeneralSheet").At(8, 60, 35, 22));
+  spec.Controls.push_back(
+      ColorButton("Swatch").In("GeneralSheet").At(50, 60, 23, 16).Colored(clNone).Popup("Menu"));
+  spec.Menus = {{"Menu", {{"Clear", "なし", ""}}}};
+  MemoryForm form(spec, &logic);
+  EXPECT_EQ(form.Color("Swatch"), clNone) << "the colour it was declared with";
+
+  // The up-down reads its buddy's text when that is a number in range (UDS_SETBUDDYINT).
+  form.Type("CountEdit", "7");
+  EXPECT_EQ(form.Position("CountUpDown"), 7);
+  for (const char* junk : {"11", "x", "", "4a"}) {
+    form.Type("CountEdit", junk);
+    EXPECT_EQ(form.Position("CountUpDown"), 7) << junk;
+  }
+  logic.seen.clear();
+  form.SetPosition("CountUpDown", 2);
+  EXPECT_EQ(logic.seen, std::vector<std::string>{"1:CountEdit<"}) << "the buddy tells its change";
+
+  // No entry: an editable combo's text goes (CB_SETCURSEL -1).
+  form.SetItemIndex("NameComboBox", 1);
+  form.SetItemIndex("NameComboBox", -1);
+  EXPECT_EQ(form.Text("NameComboBox"), "");
+
+  logic.seen.clear();
+  form.SetColor("Picker", 0x123456);
+  form.SetColor("Picker", 0x123456);
+  form.SetColor("Swatch", 0x00FF00);
+  form.ChooseFromPopup("Swatch", "Clear");
+  form.DblClickForm();
+  EXPECT_EQ(logic.seen, (std::vector<std::string>{"1:Picker<", "0:Clear<Swatch", "2:<"}))
+      << "a picker tells a new colour once; a menu entry names its control";
+  EXPECT_THROW(form.ChooseFromPopup("Swatch", "Other"), std::out_of_range);
+  EXPECT_EQ(form.ScreenBoundsOf("Picker").Left,
+            form.BoundsOf("Pages").Left + form.BoundsOf("GeneralSheet").Left + 8);
+}
+
 }  // namespace
 }  // namespace rilo

@@ -16,7 +16,7 @@ MemoryForm::MemoryForm(const TFormSpec& form, IFormLogic* logic) : spec_(form), 
     s.Position = c.Position;
     s.Enabled = c.Enabled;
     s.Visible = c.Visible;
-    s.Color = c.Kind == TControlKind::Panel ? spec_.Color : clBtnFace;
+    s.Color = c.Color ? *c.Color : c.Kind == TControlKind::Panel ? spec_.Color : clBtnFace;
     s.Font.Name = spec_.FontName;
     s.Font.Size = spec_.FontSize;
     s.MultiLine = c.MultiLine;
@@ -59,6 +59,19 @@ void MemoryForm::Click(const std::string& name) {
       (!logic_ || logic_->FormCloseQuery(*this, c.Spec->ModalResult))) {
     result_ = c.Spec->ModalResult;
   }
+}
+
+void MemoryForm::DblClickForm() { Raise(TControlEventKind::DblClick, ""); }
+
+void MemoryForm::ChooseFromPopup(const std::string& control, const std::string& item) {
+  const TMenuSpec* menu = spec_.FindMenu(At(control).Spec->PopupMenu);
+  if (!menu) throw std::out_of_range(control + " has no popup menu");
+  for (const auto& entry : menu->Items) {
+    if (entry.Action != item) continue;
+    if (logic_) logic_->ControlEvent(*this, {TControlEventKind::Click, item, control});
+    return;
+  }
+  throw std::out_of_range(menu->Name + " has no entry " + item);
 }
 
 void MemoryForm::Type(const std::string& name, const std::string& text) {
@@ -121,6 +134,11 @@ void MemoryForm::SetItemIndex(const std::string& name, int index) {
       c.ItemIndex >= 0) {
     c.Text = c.Items[static_cast<std::size_t>(c.ItemIndex)].Text;
   }
+  // As CB_SETCURSEL with -1: no entry, and an editable combo's text goes with it.
+  if (c.ItemIndex < 0 && (k == TControlKind::ComboBox || k == TControlKind::DropDownList ||
+                          k == TControlKind::ColorComboBox)) {
+    c.Text.clear();
+  }
 }
 
 std::vector<std::string> MemoryForm::Items(const std::string& name) {
@@ -149,13 +167,15 @@ void MemoryForm::SetListItems(const std::string& name, const std::vector<TListIt
 
 int MemoryForm::Position(const std::string& name) {
   Control& c = At(name);
-  // As UDS_SETBUDDYINT does: the number typed into the buddy edit, when it is one.
+  // As UDS_SETBUDDYINT does: the buddy's text when it is a number in range, else the last
+  // position.
   if (!c.Spec->Associate.empty() && Has(c.Spec->Associate)) {
     const std::string& text = At(c.Spec->Associate).Text;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (!text.empty() && end && *end == '\0') {
-      c.Position = std::clamp(static_cast<int>(v), c.Spec->Min, c.Spec->Max);
+    std::size_t used = 0;
+    try {
+      const int value = std::stoi(text, &used);
+      if (used == text.size() && value >= c.Spec->Min && value <= c.Spec->Max) c.Position = value;
+    } catch (const std::logic_error&) {
     }
   }
   return c.Position;
@@ -164,10 +184,28 @@ int MemoryForm::Position(const std::string& name) {
 void MemoryForm::SetPosition(const std::string& name, int position) {
   Control& c = At(name);
   c.Position = std::clamp(position, c.Spec->Min, c.Spec->Max);
-  // The buddy edit shows the number, as UDS_SETBUDDYINT does.
+  // The buddy edit shows the number, as UDS_SETBUDDYINT does, and tells of its change.
   if (!c.Spec->Associate.empty() && Has(c.Spec->Associate)) {
-    At(c.Spec->Associate).Text = std::to_string(c.Position);
+    SetText(c.Spec->Associate, std::to_string(c.Position));
   }
+}
+
+void MemoryForm::SetColor(const std::string& name, TColor color) {
+  Control& c = At(name);
+  const bool changed = c.Color != color;
+  c.Color = color;
+  if (changed && c.Spec->Kind == TControlKind::ColorPicker) {
+    Raise(TControlEventKind::Change, name);
+  }
+}
+
+TRect MemoryForm::ScreenBoundsOf(const std::string& name) {
+  TRect r = At(name).Bounds;
+  for (std::string p = At(name).Spec->Parent; !p.empty(); p = At(p).Spec->Parent) {
+    const TRect& outer = At(p).Bounds;
+    r = {r.Left + outer.Left, r.Top + outer.Top, r.Right + outer.Left, r.Bottom + outer.Top};
+  }
+  return r;
 }
 
 void MemoryForm::SetFocus(const std::string& name) {

@@ -47,6 +47,10 @@ class MemoryForm : public IFormControls {
   void Choose(const std::string& name, int index);
   // Drags a splitter by delta pixels (right or down positive); the form is laid out again.
   void DragSplitter(const std::string& name, int delta);
+  // A double click on the form's free area.
+  void DblClickForm();
+  // Chooses an entry (by its action name) of the menu the control opens on a right click.
+  void ChooseFromPopup(const std::string& control, const std::string& item);
 
   // IFormControls
   std::string Text(const std::string& name) override { return At(name).Text; }
@@ -66,15 +70,17 @@ class MemoryForm : public IFormControls {
   bool Visible(const std::string& name) override { return At(name).Visible; }
   void SetVisible(const std::string& name, bool on) override { At(name).Visible = on; }
   TColor Color(const std::string& name) override { return At(name).Color; }
-  void SetColor(const std::string& name, TColor color) override { At(name).Color = color; }
+  void SetColor(const std::string& name, TColor color) override;
+  void SetFont(const std::string& name, const TFontDesc& font) override { At(name).Font = font; }
   void SetFocus(const std::string& name) override;
   TRect BoundsOf(const std::string& name) override { return At(name).Bounds; }
   TFontDesc Font(const std::string& name) override { return At(name).Font; }
-  void SetFont(const std::string& name, const TFontDesc& font) override { At(name).Font = font; }
   bool MultiLine(const std::string& name) override { return At(name).MultiLine; }
   void SetMultiLine(const std::string& name, bool on) override { At(name).MultiLine = on; }
   int TabWidth(const std::string& name) override { return At(name).TabWidth; }
   void SetTabWidth(const std::string& name, int width) override { At(name).TabWidth = width; }
+  // The form's client area stands at the screen's origin.
+  TRect ScreenBoundsOf(const std::string& name) override;
 
   // The result a button with a modal result gives when clicked (mrNone until then).
   TModalResult Result() const { return result_; }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/win32/Win32Text.h"
+#include "ui/ColorButton.h"
 
 namespace rilo {
 namespace {
@@ -99,6 +100,26 @@ void DrawItemImage(HDC dc, TItemImage image, int x, int y) {
   }
 }
 
+RECT ToRect(const TRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+
+void FillSwatch(HDC dc, const TSwatchPaint& p) {
+  const RECT swatch = ToRect(p.Swatch);
+  HBRUSH brush = ::CreateSolidBrush(ResolveColor(p.Fill));
+  ::FillRect(dc, &swatch, brush);
+  ::DeleteObject(brush);
+  if (!p.Crossed) return;
+  HPEN pen = ::CreatePen(PS_SOLID, 1, static_cast<COLORREF>(kCrossColor));
+  HGDIOBJ old = ::SelectObject(dc, pen);
+  ::MoveToEx(dc, p.LineFrom.X, p.LineFrom.Y, nullptr);
+  ::LineTo(dc, p.LineTo.X, p.LineTo.Y);
+  ::SelectObject(dc, old);
+  ::DeleteObject(pen);
+}
+
+bool IsColorButton(TControlKind k) {
+  return k == TControlKind::ColorButton || k == TControlKind::ColorPicker;
+}
+
 HBITMAP MenuPicture(TMenuImage image) {
   if (image == TMenuImage::None) return nullptr;
   BITMAPINFO bi{};
@@ -163,6 +184,8 @@ bool Win32Control::Create(HWND parent, UINT id) {
       return CreateSystem(L"BUTTON", 0, caption.c_str(), style | WS_TABSTOP | BS_AUTOCHECKBOX, x, y,
                           w, h, parent, id);
     case TControlKind::Button:
+    case TControlKind::ColorButton:
+    case TControlKind::ColorPicker:
       return CreateSystem(L"BUTTON", 0, caption.c_str(),
                           style | WS_TABSTOP | (spec_.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
                           x, y, w, h, parent, id);
@@ -227,7 +250,53 @@ LRESULT Win32Control::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     ::DeleteObject(brush_);
     brush_ = nullptr;
   }
+  if (IsColorButton(spec_.Kind)) {
+    switch (msg) {
+      // The system paints the push button, here or in these messages; the swatch goes over it.
+      case WM_PAINT:
+      case WM_SETFOCUS:
+      case WM_KILLFOCUS:
+      case WM_ENABLE:
+      case BM_SETSTATE:
+      case BM_SETSTYLE:
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONUP:
+      case WM_MOUSEMOVE:
+        result = Win32Window::Handle(msg, wParam, lParam);
+        if (Hwnd()) PaintSwatch();
+        return result;
+      default:
+        break;
+    }
+  }
   return Win32Window::Handle(msg, wParam, lParam);
+}
+
+void Win32Control::PaintSwatch() {
+  RECT rc;
+  ::GetClientRect(Hwnd(), &rc);
+  const TRect client{rc.left, rc.top, rc.right, rc.bottom};
+  // On the button's own device context, after the system drew the button.
+  HDC dc = ::GetDC(Hwnd());
+  if (spec_.Kind == TControlKind::ColorButton) {
+    FillSwatch(dc, ColorButtonPaint(client, color_));
+  } else {
+    TRect arrow;
+    FillSwatch(dc, ColorPickerPaint(client, color_, arrow));
+    const COLORREF ink = ::GetSysColor(::IsWindowEnabled(Hwnd()) ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
+    const POINT tri[] = {{arrow.Left, arrow.Top},
+                         {arrow.Right, arrow.Top},
+                         {(arrow.Left + arrow.Right) / 2, arrow.Bottom}};
+    HBRUSH brush = ::CreateSolidBrush(ink);
+    HPEN pen = ::CreatePen(PS_SOLID, 1, ink);
+    HGDIOBJ ob = ::SelectObject(dc, brush), op = ::SelectObject(dc, pen);
+    ::Polygon(dc, tri, 3);
+    ::SelectObject(dc, ob);
+    ::SelectObject(dc, op);
+    ::DeleteObject(brush);
+    ::DeleteObject(pen);
+  }
+  ::ReleaseDC(Hwnd(), dc);
 }
 
 bool Win32Control::OnPaint() {
@@ -396,6 +465,8 @@ bool Win32Control::OnCommand(WORD code) {
   switch (spec_.Kind) {
     case TControlKind::Button:
     case TControlKind::CheckBox:
+    case TControlKind::ColorButton:
+    case TControlKind::ColorPicker:
       if (code != BN_CLICKED) return false;
       form_.ControlClick(*this);
       return true;
@@ -409,6 +480,17 @@ bool Win32Control::OnCommand(WORD code) {
     case TControlKind::DropDownList:
     case TControlKind::ColorComboBox:
       if (code != CBN_SELCHANGE && code != CBN_EDITCHANGE) return false;
+      if (code == CBN_SELCHANGE && spec_.Kind == TControlKind::ComboBox) {
+        // The edit takes the chosen entry only after this notification: give it now, so the
+        // form reads what was chosen.
+        const auto index = ::SendMessageW(Hwnd(), CB_GETCURSEL, 0, 0);
+        const auto len = ::SendMessageW(Hwnd(), CB_GETLBTEXTLEN, index, 0);
+        if (index >= 0 && len >= 0) {
+          std::wstring text(static_cast<std::size_t>(len) + 1, L'\0');
+          ::SendMessageW(Hwnd(), CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+          ::SetWindowTextW(Hwnd(), text.c_str());
+        }
+      }
       form_.ControlChange(*this);
       return true;
     default:
@@ -437,10 +519,18 @@ bool Win32Control::OnDrawItem(const DRAWITEMSTRUCT& item) {
   if (!IsCombo(spec_.Kind) || item.itemID == static_cast<UINT>(-1) || item.itemID >= items.size()) {
     return false;
   }
-  // The entry's swatch, its picture and its text.
+  // The entry's swatch, its picture and its text, in the colours and style the form wants.
   const TListItem& entry = items[item.itemID];
-  const bool selected = (item.itemState & ODS_SELECTED) != 0;
-  ::FillRect(item.hDC, &item.rcItem, ::GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  TItemDraw look;
+  look.Index = static_cast<int>(item.itemID);
+  look.Selected = (item.itemState & ODS_SELECTED) != 0;
+  look.TextColor = look.Selected ? clHighlightText : clWindowText;
+  look.Background = look.Selected ? clHighlight : clWindow;
+  look.FontStyle = entry.FontStyle;
+  form_.ItemDraw(*this, look);
+  HBRUSH back = ::CreateSolidBrush(ResolveColor(look.Background));
+  ::FillRect(item.hDC, &item.rcItem, back);
+  ::DeleteObject(back);
   RECT tr = item.rcItem;
   tr.left += 2;
   if (entry.Color != clNone) {
@@ -456,9 +546,25 @@ bool Win32Control::OnDrawItem(const DRAWITEMSTRUCT& item) {
     tr.left += 16;
   }
   const std::wstring text = Widen(entry.Text);
+  HFONT styled = nullptr;
+  HGDIOBJ oldFont = nullptr;
+  if (look.FontStyle != 0) {
+    LOGFONTW lf{};
+    ::GetObjectW(reinterpret_cast<HFONT>(::SendMessageW(Hwnd(), WM_GETFONT, 0, 0)), sizeof lf, &lf);
+    lf.lfWeight = (look.FontStyle & fsBold) ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = (look.FontStyle & fsItalic) ? TRUE : FALSE;
+    lf.lfUnderline = (look.FontStyle & fsUnderline) ? TRUE : FALSE;
+    lf.lfStrikeOut = (look.FontStyle & fsStrikeOut) ? TRUE : FALSE;
+    styled = ::CreateFontIndirectW(&lf);
+    if (styled) oldFont = ::SelectObject(item.hDC, styled);
+  }
   ::SetBkMode(item.hDC, TRANSPARENT);
-  ::SetTextColor(item.hDC, ::GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  ::SetTextColor(item.hDC, ResolveColor(look.TextColor));
   ::DrawTextW(item.hDC, text.c_str(), -1, &tr, DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (styled) {
+    ::SelectObject(item.hDC, oldFont);
+    ::DeleteObject(styled);
+  }
   return true;
 }
 
@@ -495,7 +601,7 @@ bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* classNa
 
   RECT frame{0, 0, spec_.ClientWidth, spec_.ClientHeight};
   ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  int x = 0, y = 0;
+  int x = spec_.Left, y = spec_.Top;
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
   if (spec_.Position != TPosition::poDesigned) {
     RECT area{};
@@ -503,6 +609,17 @@ bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* classNa
     if (spec_.Position == TPosition::poOwnerFormCenter && owner) ::GetWindowRect(owner, &area);
     x = area.left + ((area.right - area.left) - w) / 2;
     y = area.top + ((area.bottom - area.top) - h) / 2;
+  }
+  if (spec_.Position != TPosition::poDesigned || x != 0 || y != 0) {
+    // Centred over a small owner near the screen's edge, or dropped down from a control: the
+    // form stays on the work area of its monitor.
+    const RECT wanted{x, y, x + w, y + h};
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (::GetMonitorInfoW(::MonitorFromRect(&wanted, MONITOR_DEFAULTTONEAREST), &mi)) {
+      x = std::max<int>(mi.rcWork.left, std::min<int>(x, mi.rcWork.right - w));
+      y = std::max<int>(mi.rcWork.top, std::min<int>(y, mi.rcWork.bottom - h));
+    }
   }
   const std::wstring caption = Widen(spec_.Caption);
   if (!CreateOwn(className, CS_DBLCLKS, exStyle, caption.c_str(), style, x, y, w, h, owner)) {
@@ -530,7 +647,7 @@ bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* classNa
     if (!control->Create(parent, id)) return false;
     HWND h = control->Hwnd();
     ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
-    control->SetColor(c.Kind == TControlKind::Panel ? spec_.Color : clBtnFace);
+    control->SetColor(c.Color ? *c.Color : c.Kind == TControlKind::Panel ? spec_.Color : clBtnFace);
     if (c.Kind == TControlKind::TabSheet) {
       if (Win32Control* pages = Control(c.Parent)) {
         TCITEMW item{};
@@ -541,6 +658,11 @@ bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* classNa
         TabCtrl_InsertItem(pages->Hwnd(), index, &item);
         if (index > 0) ::ShowWindow(h, SW_HIDE);
       }
+    }
+    if (IsCombo(c.Kind) && c.ItemHeight > 0 &&
+        (c.OwnerDraw || c.Kind == TControlKind::ColorComboBox)) {
+      ::SendMessageW(h, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), c.ItemHeight);
+      ::SendMessageW(h, CB_SETITEMHEIGHT, 0, c.ItemHeight);
     }
     if (IsCombo(c.Kind)) {
       for (const auto& text : c.Items) {
@@ -709,8 +831,12 @@ void Win32Form::ControlChange(Win32Control& c) {
 
 bool Win32Form::ControlContextMenu(Win32Control& c, TPoint screen) {
   if (c.Spec().PopupMenu.empty()) return false;
-  ShowActionMenu(c.Spec().PopupMenu, screen);
+  ShowActionMenu(c.Spec().PopupMenu, screen, c.Spec().Name);
   return true;
+}
+
+void Win32Form::ItemDraw(Win32Control& c, TItemDraw& look) {
+  if (logic_) logic_->DrawItem(*this, c.Spec().Name, look);
 }
 
 void Win32Form::ShowPage(Win32Control& pageControl) {
@@ -725,24 +851,28 @@ void Win32Form::ShowPage(Win32Control& pageControl) {
   }
 }
 
-void Win32Form::ShowActionMenu(const std::string& menuName, TPoint screen) {
+void Win32Form::ShowActionMenu(const std::string& menuName, TPoint screen,
+                               const std::string& source) {
   const TMenuSpec* menuSpec = spec_.FindMenu(menuName);
-  if (!menuSpec || !actions_) return;
+  if (!menuSpec) return;
   HMENU menu = ::CreatePopupMenu();
+  // An entry runs its action, or, when the form has no such action, tells the form's logic.
+  std::vector<const TMenuItemSpec*> entries;
   std::vector<TAction*> commands;
   for (const auto& item : menuSpec->Items) {
     if (item.Action.empty()) {
       ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
     }
-    TAction* a = actions_->Find(item.Action);
-    if (!a) continue;
-    Guard([&] { TActionList::Update(*a); });
+    TAction* a = actions_ ? actions_->Find(item.Action) : nullptr;
+    if (!a && !logic_) continue;
+    if (a) Guard([&] { TActionList::Update(*a); });
+    entries.push_back(&item);
     commands.push_back(a);
-    const std::wstring caption = Widen(item.Caption.empty() ? a->Caption : item.Caption);
+    const std::wstring caption = Widen(item.Caption.empty() && a ? a->Caption : item.Caption);
     UINT flags = MF_STRING;
-    if (a->Checked) flags |= MF_CHECKED;
-    if (!a->Enabled) flags |= MF_GRAYED;
+    if (a && a->Checked) flags |= MF_CHECKED;
+    if (a && !a->Enabled) flags |= MF_GRAYED;
     ::AppendMenuW(menu, flags, commands.size(), caption.c_str());
   }
   // Our window must be in front for the menu to close when the user clicks elsewhere.
@@ -751,7 +881,14 @@ void Win32Form::ShowActionMenu(const std::string& menuName, TPoint screen) {
                                        Hwnd(), nullptr);
   ::DestroyMenu(menu);
   if (chosen > 0 && chosen <= commands.size()) {
-    Guard([&] { TActionList::Execute(*commands[chosen - 1]); });
+    Guard([&] {
+      if (TAction* a = commands[chosen - 1]) {
+        TActionList::Execute(*a);
+      } else if (logic_) {
+        logic_->ControlEvent(*this,
+                             {TControlEventKind::Click, entries[chosen - 1]->Action, source});
+      }
+    });
   }
 }
 
@@ -827,6 +964,15 @@ TModalResult Win32Form::ShowModal() {
   return modalResult_ == TModalResult::mrNone ? TModalResult::mrCancel : modalResult_;
 }
 
+bool Win32Form::OnEraseBackground(HDC dc) {
+  RECT rc;
+  ::GetClientRect(Hwnd(), &rc);
+  HBRUSH brush = ::CreateSolidBrush(ResolveColor(spec_.Color));
+  ::FillRect(dc, &rc, brush);
+  ::DeleteObject(brush);
+  return true;
+}
+
 LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_SIZE:
@@ -842,6 +988,9 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         ::SetFocus(focus_);
         return 0;
       }
+      break;
+    case WM_LBUTTONDBLCLK:
+      if (logic_) logic_->ControlEvent(*this, {TControlEventKind::DblClick, ""});
       break;
     case DM_GETDEFID:
       for (auto& c : controls_) {
@@ -1011,11 +1160,35 @@ void Win32Form::SetVisible(const std::string& name, bool on) {
 
 TColor Win32Form::Color(const std::string& name) { return Need(name).Color(); }
 
-void Win32Form::SetColor(const std::string& name, TColor color) { Need(name).SetColor(color); }
+void Win32Form::SetColor(const std::string& name, TColor color) {
+  Win32Control& c = Need(name);
+  const bool changed = c.Color() != color;
+  c.SetColor(color);
+  if (c.Spec().Kind == TControlKind::RichEdit) {
+    // The background behind the text; the window colour is the edit's automatic one.
+    CHARFORMAT2W cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = CFM_BACKCOLOR;
+    if (color == clWindow || color == clNone || color == clDefault) {
+      cf.dwEffects = CFE_AUTOBACKCOLOR;
+    } else {
+      cf.crBackColor = ResolveColor(color);
+    }
+    ::SendMessageW(c.Hwnd(), EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));
+    ::SendMessageW(c.Hwnd(), EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
+  }
+  if (changed && c.Spec().Kind == TControlKind::ColorPicker) ControlChange(c);
+}
 
 void Win32Form::SetFocus(const std::string& name) {
   focus_ = Need(name).Hwnd();
   ::SetFocus(focus_);
+}
+
+TRect Win32Form::ScreenBoundsOf(const std::string& name) {
+  RECT r;
+  ::GetWindowRect(Need(name).Hwnd(), &r);
+  return {r.left, r.top, r.right, r.bottom};
 }
 
 TRect Win32Form::BoundsOf(const std::string& name) {
@@ -1044,6 +1217,29 @@ TFontDesc Win32Form::Font(const std::string& name) {
 
 void Win32Form::SetFont(const std::string& name, const TFontDesc& font) {
   Win32Control& c = Need(name);
+  if (c.Spec().Kind == TControlKind::RichEdit) {
+    CHARFORMAT2W cf{};
+    cf.cbSize = sizeof cf;
+    cf.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT |
+                CFM_COLOR | CFM_CHARSET;
+    const std::wstring face = Widen(font.Name);
+    face.copy(cf.szFaceName, LF_FACESIZE - 1);
+    cf.yHeight = font.Size * 20;  // twips
+    cf.dwEffects = ((font.Style & fsBold) ? CFE_BOLD : 0) |
+                   ((font.Style & fsItalic) ? CFE_ITALIC : 0) |
+                   ((font.Style & fsUnderline) ? CFE_UNDERLINE : 0) |
+                   ((font.Style & fsStrikeOut) ? CFE_STRIKEOUT : 0);
+    if (font.Color == clDefault || font.Color == clNone) {
+      cf.dwEffects |= CFE_AUTOCOLOR;
+    } else {
+      cf.crTextColor = ResolveColor(font.Color);
+    }
+    cf.bCharSet = font.Charset;
+    ::SendMessageW(c.Hwnd(), EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));
+    ::SendMessageW(c.Hwnd(), EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
+    c.fontDesc = font;
+    return;
+  }
   if (c.strip) {
     c.strip->SetFont(font);
     // A fixed tab width follows the new text height.

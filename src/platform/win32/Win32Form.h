@@ -67,6 +67,7 @@ class Win32Control : public Win32Window {
   COLORREF FillBackground(HDC dc, const RECT& rc);
   void PaintPanel();
   void PaintSpeedButton();
+  void PaintSwatch();
 
   Win32Form& form_;
   const TControlSpec& spec_;
@@ -97,7 +98,9 @@ class Win32Form : public Win32Window, public IFormControls {
 
   // Shows a declared menu of actions at a screen point; returns when it has closed, after the
   // chosen action ran.
-  void ShowActionMenu(const std::string& menuName, TPoint screen);
+  // source: the control the menu belongs to, told to the form's logic with an entry that has
+  // no action.
+  void ShowActionMenu(const std::string& menuName, TPoint screen, const std::string& source = {});
   // Shows a runtime menu tree; the chosen entry, or nullptr.
   const TMenuItem* ShowMenuTree(const TMenuItem& root, TPoint screen);
 
@@ -115,6 +118,8 @@ class Win32Form : public Win32Window, public IFormControls {
   }
   virtual bool ControlContextMenu(Win32Control& c, TPoint screen);
   virtual bool ControlDrawItem(Win32Control&, const DRAWITEMSTRUCT&) { return false; }
+  // The colours and style an owner-drawn list's entry is drawn in, as the form's logic wants.
+  void ItemDraw(Win32Control& c, TItemDraw& look);
   // A control's message before the control handles it; true when the form handled it.
   virtual bool ControlMessage(Win32Control&, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
   // The colour a control of this kind paints behind itself.
@@ -142,17 +147,20 @@ class Win32Form : public Win32Window, public IFormControls {
   void SetVisible(const std::string& name, bool on) override;
   TColor Color(const std::string& name) override;
   void SetColor(const std::string& name, TColor color) override;
+  void SetFont(const std::string& name, const TFontDesc& font) override;
   void SetFocus(const std::string& name) override;
   TRect BoundsOf(const std::string& name) override;
   TFontDesc Font(const std::string& name) override;
-  void SetFont(const std::string& name, const TFontDesc& font) override;
   bool MultiLine(const std::string& name) override;
   void SetMultiLine(const std::string& name, bool on) override;
   int TabWidth(const std::string& name) override;
   void SetTabWidth(const std::string& name, int width) override;
+  TRect ScreenBoundsOf(const std::string& name) override;
 
  protected:
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // The form's free area in the form's colour.
+  bool OnEraseBackground(HDC dc) override;
   TActionList* Actions() { return actions_; }
 
  private:
