@@ -8,6 +8,7 @@
 #include "platform/memory/MemoryDesktop.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryText.h"
+#include "platform/memory/MemoryThumbnails.h"
 #include "platform/memory/MemoryWidgets.h"
 #include "support/Cp932Codec.h"
 
@@ -18,8 +19,9 @@ inline constexpr char kExePath[] = "C:\\Tools\\RiloTab\\RiloTab.exe";
 struct BarFixture {
   explicit BarFixture(std::vector<std::string> args = {}, bool create = true,
                       TStartupShow startup = {})
-      : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare, startup}, view,
-             kExePath, std::move(args)) {
+      : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare, pointer, thumbnails,
+              startup},
+             view, kExePath, std::move(args)) {
     view.Attach(form);
     view.dialogs = &dialogs;
     if (create) form.FormCreate();
@@ -41,6 +43,8 @@ struct BarFixture {
   MemoryFileSystem files;
   Cp932Codec ansi;
   PortableTextCompare compare;
+  MemoryHintPointer pointer;
+  MemoryThumbnails thumbnails;
   MemoryMainWindowView view{desktop};
   TRiloTabMainForm form;
 };
