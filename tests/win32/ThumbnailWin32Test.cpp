@@ -119,10 +119,10 @@ TEST(ThumbnailWin32, OwnWindowsOfAnyShapeAreSqueezedTo300x200) {
   EXPECT_EQ(list.AddCapture(wide.Handle(), wide.Rect(), "wide"), TThumbnailSource::Printed);
   EXPECT_EQ(list.AddCapture(tall.Handle(), tall.Rect(), "tall"), TThumbnailSource::Printed);
   ASSERT_EQ(list.Count(), 2);
-  IMAGEINFO info{};
-  ASSERT_TRUE(::ImageList_GetImageInfo(list.ImageList(), 1, &info));
-  EXPECT_EQ(info.rcImage.right - info.rcImage.left, kThumbnailWidth);
-  EXPECT_EQ(info.rcImage.bottom - info.rcImage.top, kThumbnailHeight);
+  int w = 0, h = 0;
+  ASSERT_TRUE(::ImageList_GetIconSize(list.ImageListForTest(), &w, &h));
+  EXPECT_EQ(w, kThumbnailWidth);
+  EXPECT_EQ(h, kThumbnailHeight);
   for (int k = 0; k < 2; ++k) {
     SCOPED_TRACE(k == 0 ? "1200 x 800" : "500 x 900");
     // Each quadrant fills a quarter of the picture, whatever the window's proportions.
@@ -225,33 +225,39 @@ TEST(ThumbnailWin32, EveryCapturePathGivesBackWhatItTook) {
   TestWindow blank(nothing, 200, 10, 120, 80);
   TestWindow hidden(nothing, 400, 10, 120, 80, false);
   Pump();
-  Win32Thumbnails list;
   const TGdiCounts before = Win32Thumbnails::Counts();
-  const auto pass = [&] {
-    list.Clear();
-    const TThumbnailSource a = list.AddCapture(painter.Handle(), painter.Rect(), "a");
-    const TThumbnailSource b = list.AddCapture(blank.Handle(), blank.Rect(), "b");
-    const TThumbnailSource c = list.AddCapture(hidden.Handle(), hidden.Rect(), "c");
-    list.AddCapture(WindowHandle(0x7FFFFFF0), {0, 0, 100, 100}, "gone");
-    list.AddPlaceholder("");
-    return std::vector<TThumbnailSource>{a, b, c};
-  };
-  const auto sources = pass();
-  EXPECT_EQ(sources,
-            (std::vector<TThumbnailSource>{TThumbnailSource::Printed, TThumbnailSource::Screen,
-                                           TThumbnailSource::Placeholder}));
-  const TGdiCounts first = Win32Thumbnails::Counts();
-  const long perPass = first.taken - before.taken;
-  EXPECT_GT(perPass, 0);
-  EXPECT_EQ(first.taken - before.taken, first.released - before.released);
-  const DWORD gdiFirst = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
-  for (int i = 1; i < 1000; ++i) pass();
-  const TGdiCounts last = Win32Thumbnails::Counts();
-  EXPECT_EQ(last.taken - last.released, first.taken - first.released);
-  EXPECT_EQ(last.taken - first.taken, 999 * perPass) << "every pass took the same";
-  EXPECT_EQ(list.Count(), 5);
+  const DWORD gdiBefore = ::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS);
+  {
+    Win32Thumbnails list;
+    const auto pass = [&] {
+      list.Clear();
+      const TThumbnailSource a = list.AddCapture(painter.Handle(), painter.Rect(), "a");
+      const TThumbnailSource b = list.AddCapture(blank.Handle(), blank.Rect(), "b");
+      const TThumbnailSource c = list.AddCapture(hidden.Handle(), hidden.Rect(), "c");
+      list.AddCapture(WindowHandle(0x7FFFFFF0), {0, 0, 100, 100}, "gone");
+      list.AddPlaceholder("");
+      return std::vector<TThumbnailSource>{a, b, c};
+    };
+    EXPECT_EQ(pass(),
+              (std::vector<TThumbnailSource>{TThumbnailSource::Printed, TThumbnailSource::Screen,
+                                             TThumbnailSource::Placeholder}));
+    // The first pass keeps the capture and the picture it works in; nothing else stays.
+    const TGdiCounts first = Win32Thumbnails::Counts();
+    EXPECT_LE(first.taken - first.released, 2);
+    pass();
+    const TGdiCounts second = Win32Thumbnails::Counts();
+    const long perPass = second.taken - first.taken;
+    EXPECT_GT(perPass, 0);
+    for (int i = 2; i < 1000; ++i) pass();
+    const TGdiCounts last = Win32Thumbnails::Counts();
+    EXPECT_EQ(last.taken - last.released, first.taken - first.released);
+    EXPECT_EQ(last.taken - first.taken, 999 * perPass) << "every pass took the same";
+    EXPECT_EQ(list.Count(), 5);
+  }
+  const TGdiCounts end = Win32Thumbnails::Counts();
+  EXPECT_EQ(end.taken - before.taken, end.released - before.released) << "all given back";
   // Windows counts for itself as well (Wine reports 0 for both).
-  EXPECT_EQ(::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS), gdiFirst);
+  EXPECT_EQ(::GetGuiResources(::GetCurrentProcess(), GR_GDIOBJECTS), gdiBefore);
 }
 
 }  // namespace

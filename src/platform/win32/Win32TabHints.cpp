@@ -71,7 +71,7 @@ SIZE Win32HintBalloon::Layout(HDC dc) {
   ::GetTextMetricsW(dc, &tm);
   textHeight_ = tm.tmHeight;
   ::SelectObject(dc, old);
-  const bool picture = images_ && image_ >= 0 && image_ < ::ImageList_GetImageCount(images_);
+  const bool picture = images_ && image_ >= 0 && image_ < images_->Count();
   const int inner = std::max({picture ? kThumbnailWidth : 0,
                               std::min<int>(title.cx, kMaxTitleWidth), static_cast<int>(text.cx)});
   int height = kPad + titleHeight_ + (titleHeight_ ? kGap : 0) + textHeight_ + kPad;
@@ -79,8 +79,8 @@ SIZE Win32HintBalloon::Layout(HDC dc) {
   return {inner + 2 * kPad, height};
 }
 
-void Win32HintBalloon::Show(const std::string& title, const std::string& text, HIMAGELIST images,
-                            int image, TPoint pointer) {
+void Win32HintBalloon::Show(const std::string& title, const std::string& text,
+                            Win32Thumbnails* images, int image, TPoint pointer) {
   if (!Ensure()) return;
   title_ = Widen(title);
   text_ = Widen(text);
@@ -142,9 +142,7 @@ bool Win32HintBalloon::OnPaint() {
               DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
   y += textHeight_ + kGap;
   ::SelectObject(dc, old);
-  if (images_ && image_ >= 0 && image_ < ::ImageList_GetImageCount(images_)) {
-    ::ImageList_Draw(images_, image_, dc, kPad, y, ILD_NORMAL);
-  }
+  if (images_) images_->Draw(image_, dc, kPad, y);
   ::EndPaint(Hwnd(), &ps);
   return true;
 }
@@ -225,8 +223,7 @@ void Win32TabHints::ShowNow() {
   }
   POINT cursor{};
   ::GetCursorPos(&cursor);
-  balloon_.Show(parts.Title, parts.Text, pictures_->ImageList(), parts.ImageIndex,
-                {cursor.x, cursor.y});
+  balloon_.Show(parts.Title, parts.Text, pictures_, parts.ImageIndex, {cursor.x, cursor.y});
   if (reshow > 0) ::SetTimer(timers_->Hwnd(), reshowTimer_, reshow, nullptr);
 }
 

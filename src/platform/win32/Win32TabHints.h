@@ -29,7 +29,7 @@ class Win32HintBalloon : public Win32Window {
  public:
   // Shows the title, the text and picture `image` of images (none when out of range) beside
   // the pointer, kept on the pointer's monitor.
-  void Show(const std::string& title, const std::string& text, HIMAGELIST images, int image,
+  void Show(const std::string& title, const std::string& text, Win32Thumbnails* images, int image,
             TPoint pointer);
   void Hide();
   bool Shown() const { return Hwnd() && ::IsWindowVisible(Hwnd()); }
@@ -43,7 +43,7 @@ class Win32HintBalloon : public Win32Window {
   SIZE Layout(HDC dc);
 
   std::wstring title_, text_;
-  HIMAGELIST images_ = nullptr;
+  Win32Thumbnails* images_ = nullptr;
   int image_ = -1;
   GdiFont titleFont_, textFont_;
   int titleHeight_ = 0, textHeight_ = 0;

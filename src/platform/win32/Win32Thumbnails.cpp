@@ -88,17 +88,31 @@ class WindowDc {
   HDC dc_;
 };
 
-// Whether the capture is still the sentinel: a grid of samples, enough for a window that
-// paints at all (the background alone covers it).
-bool Unpainted(const std::uint32_t* px, int w, int h) {
+// The capture's sample points: a grid, enough for a window that paints at all (its
+// background alone covers it). Only they get the sentinel: filling every pixel would cost
+// more than the capture.
+template <typename Fn>
+bool EverySample(std::uint32_t* px, int stride, int w, int h, Fn&& fn) {
   const int stepX = std::max(1, w / 32), stepY = std::max(1, h / 32);
   for (int y = stepY / 2; y < h; y += stepY) {
-    const std::uint32_t* row = px + static_cast<std::size_t>(y) * w;
+    std::uint32_t* row = px + static_cast<std::size_t>(y) * stride;
     for (int x = stepX / 2; x < w; x += stepX) {
-      if ((row[x] & 0x00FFFFFF) != kSentinel) return false;
+      if (!fn(row[x])) return false;
     }
   }
   return true;
+}
+
+void FillSentinel(std::uint32_t* px, int stride, int w, int h) {
+  EverySample(px, stride, w, h, [](std::uint32_t& p) {
+    p = kSentinel;
+    return true;
+  });
+}
+
+bool Unpainted(std::uint32_t* px, int stride, int w, int h) {
+  return EverySample(px, stride, w, h,
+                     [](std::uint32_t& p) { return (p & 0x00FFFFFF) == kSentinel; });
 }
 
 // Nothing of another program lies over the window, so its screen pixels are its own. The
@@ -123,7 +137,7 @@ bool Uncovered(HWND w) {
 }  // namespace
 
 Win32Thumbnails::Win32Thumbnails() {
-  list_ = ::ImageList_Create(kThumbnailWidth, kThumbnailHeight, ILC_COLOR24, 0, 8);
+  list_ = ::ImageList_Create(kThumbnailWidth, kThumbnailHeight, ILC_COLOR24, 8, 8);
   TFontDesc font;
   font.Size = 10;
   font_.Reset(CreateFontFor(font));
@@ -131,18 +145,77 @@ Win32Thumbnails::Win32Thumbnails() {
 
 Win32Thumbnails::~Win32Thumbnails() {
   if (list_) ::ImageList_Destroy(list_);
+  ReleaseSurface();
+  if (thumbnail_) {
+    ::DeleteObject(thumbnail_);
+    ++g_counts.released;
+  }
+}
+
+HBITMAP Win32Thumbnails::Thumbnail(HDC screen) {
+  if (!thumbnail_) {
+    thumbnail_ = ::CreateCompatibleBitmap(screen, kThumbnailWidth, kThumbnailHeight);
+    if (thumbnail_) ++g_counts.taken;
+  }
+  return thumbnail_;
+}
+
+void Win32Thumbnails::ReleaseSurface() {
+  if (!surface_) return;
+  ::DeleteObject(surface_);
+  ++g_counts.released;
+  surface_ = nullptr;
+  surfaceBits_ = nullptr;
+  surfaceWidth_ = surfaceHeight_ = 0;
+}
+
+bool Win32Thumbnails::EnsureSurface(HDC screen, int width, int height) {
+  if (surface_ && width <= surfaceWidth_ && height <= surfaceHeight_) return true;
+  const int w = std::max(width, surfaceWidth_), h = std::max(height, surfaceHeight_);
+  ReleaseSurface();
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  surface_ = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!surface_) return false;
+  ++g_counts.taken;
+  if (!bits) {
+    ReleaseSurface();
+    return false;
+  }
+  surfaceBits_ = static_cast<std::uint32_t*>(bits);
+  surfaceWidth_ = w;
+  surfaceHeight_ = h;
+  return true;
 }
 
 TGdiCounts Win32Thumbnails::Counts() { return g_counts; }
 
-void Win32Thumbnails::Clear() { ::ImageList_RemoveAll(list_); }
+// The list's images stay and are overwritten by the next pass: emptying the image list
+// would make it allocate its storage afresh at every pass.
+void Win32Thumbnails::Clear() { count_ = 0; }
 
-int Win32Thumbnails::Count() { return ::ImageList_GetImageCount(list_); }
+int Win32Thumbnails::Count() { return count_; }
 
 void Win32Thumbnails::Append(HBITMAP thumbnail) {
-  // A picture that cannot be added is replaced by an empty one: picture k stays with tab k.
-  if (thumbnail && ::ImageList_Add(list_, thumbnail, nullptr) >= 0) return;
-  ::ImageList_SetImageCount(list_, static_cast<UINT>(Count() + 1));
+  const int slots = ::ImageList_GetImageCount(list_);
+  bool ok = false;
+  if (thumbnail) {
+    ok = count_ < slots ? ::ImageList_Replace(list_, count_, thumbnail, nullptr) != FALSE
+                        : ::ImageList_Add(list_, thumbnail, nullptr) >= 0;
+  }
+  // A picture that cannot be stored leaves an empty one: picture k stays with tab k.
+  if (!ok && count_ >= slots) ::ImageList_SetImageCount(list_, static_cast<UINT>(count_ + 1));
+  ++count_;
+}
+
+void Win32Thumbnails::Draw(int index, HDC dc, int x, int y) {
+  if (index >= 0 && index < count_) ::ImageList_Draw(list_, index, dc, x, y, ILD_NORMAL);
 }
 
 void Win32Thumbnails::DrawPlaceholder(HDC dc, const std::string& label) {
@@ -163,14 +236,14 @@ void Win32Thumbnails::DrawPlaceholder(HDC dc, const std::string& label) {
 
 void Win32Thumbnails::AddPlaceholder(const std::string& label) {
   WindowDc screen(nullptr);
-  Bitmap thumbnail(::CreateCompatibleBitmap(screen.Get(), kThumbnailWidth, kThumbnailHeight));
-  if (thumbnail.Get()) {
+  HBITMAP thumbnail = Thumbnail(screen.Get());
+  if (thumbnail) {
     MemoryDc dc(screen.Get());
-    dc.Select(thumbnail.Get());
+    dc.Select(thumbnail);
     DrawPlaceholder(dc.Get(), label);
     dc.Deselect();
   }
-  Append(thumbnail.Get());
+  Append(thumbnail);
 }
 
 TThumbnailSource Win32Thumbnails::AddCapture(WindowHandle w, const TRect& frame,
@@ -182,27 +255,19 @@ TThumbnailSource Win32Thumbnails::AddCapture(WindowHandle w, const TRect& frame,
     return TThumbnailSource::Placeholder;
   }
   WindowDc screen(nullptr);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  Bitmap capture(::CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-  if (!capture.Get() || !bits) {
+  if (!EnsureSurface(screen.Get(), width, height)) {
     AddPlaceholder(label);
     return TThumbnailSource::Placeholder;
   }
-  auto* px = static_cast<std::uint32_t*>(bits);
-  std::fill(px, px + static_cast<std::size_t>(width) * height, kSentinel);
+  std::uint32_t* px = surfaceBits_;
+  const int stride = surfaceWidth_;
+  FillSentinel(px, stride, width, height);
   MemoryDc captureDc(screen.Get());
-  captureDc.Select(capture.Get());
+  captureDc.Select(surface_);
   ::PrintWindow(hwnd, captureDc.Get(), 0);
   ::GdiFlush();
   TThumbnailSource source = TThumbnailSource::Printed;
-  if (Unpainted(px, width, height)) {
+  if (Unpainted(px, stride, width, height)) {
     if (!Uncovered(hwnd)) {
       AddPlaceholder(label);
       return TThumbnailSource::Placeholder;
@@ -214,17 +279,17 @@ TThumbnailSource Win32Thumbnails::AddCapture(WindowHandle w, const TRect& frame,
     }
     source = TThumbnailSource::Screen;
   }
-  Bitmap thumbnail(::CreateCompatibleBitmap(screen.Get(), kThumbnailWidth, kThumbnailHeight));
-  if (thumbnail.Get()) {
+  HBITMAP thumbnail = Thumbnail(screen.Get());
+  if (thumbnail) {
     MemoryDc thumbDc(screen.Get());
-    thumbDc.Select(thumbnail.Get());
+    thumbDc.Select(thumbnail);
     // Rows and columns that do not fit are dropped, not blended: cheap, and sharp enough.
     ::SetStretchBltMode(thumbDc.Get(), COLORONCOLOR);
     ::StretchBlt(thumbDc.Get(), 0, 0, kThumbnailWidth, kThumbnailHeight, captureDc.Get(), 0, 0,
                  width, height, SRCCOPY);
     thumbDc.Deselect();
   }
-  Append(thumbnail.Get());
+  Append(thumbnail);
   return source;
 }
 
@@ -233,7 +298,7 @@ COLORREF Win32Thumbnails::PixelAt(int index, int x, int y) {
   Bitmap target(::CreateCompatibleBitmap(screen.Get(), kThumbnailWidth, kThumbnailHeight));
   MemoryDc dc(screen.Get());
   dc.Select(target.Get());
-  ::ImageList_Draw(list_, index, dc.Get(), 0, 0, ILD_NORMAL);
+  Draw(index, dc.Get(), 0, 0);
   return ::GetPixel(dc.Get(), x, y);
 }
 
