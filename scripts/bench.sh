@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Benchmarks: the discovery pass under Wine against its floor, the idle bar, and the logic
+# Benchmarks: the discovery pass under Wine against its floor, the idle bar, the hints' capture
+# pass against its floor and the hover latency, and the logic
 # benchmarks natively. They print ratios measured side by side; nothing passes or fails on time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-ninja -C build/win32 bench_pass RiloQuend RiloWineKeeper
+ninja -C build/win32 bench_pass bench_hints RiloQuend RiloWineKeeper
 CC=clang CXX=clang++ cmake -S . -B build/native -G Ninja >/dev/null
 ninja -C build/native bench_logic
 
@@ -16,3 +17,5 @@ source scripts/wine-env.sh
 trap rilo_wine_down EXIT
 rilo_wine_up
 wine build/win32/bench_pass.exe "${RILO_IDLE_SECONDS:-30}" </dev/null 2>&1
+echo
+wine build/win32/bench_hints.exe </dev/null 2>&1

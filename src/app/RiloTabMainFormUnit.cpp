@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/TabHints.h"
 #include "common/EditorContract.h"
 #include "common/TextEncoding.h"
 #include "common/WMUnit.h"
@@ -455,7 +456,56 @@ void TRiloTabMainForm::FormResize() {
   if (height > FMinHeight) FBaseHeight = height;
 }
 
-void TRiloTabMainForm::FormMouseMove(TShiftState, TPoint) {}
+void TRiloTabMainForm::FormMouseMove(TShiftState, TPoint point) {
+  ITabStrip& tabs = FView.TabControl();
+  SetTabHintAt(tabs.ScreenToClient(FView.ClientToScreen(point)));
+}
+
+// ---- Hints ----
+
+void TRiloTabMainForm::SetTabHintAt(TPoint stripClient) {
+  ITabStrip& tabs = FView.TabControl();
+  const int i = tabs.IndexOfTabAt(stripClient);
+  std::string path;
+  if (i >= 0) PathOfWindow(tabs.Object(i), path);
+  tabs.SetHint(TabHintText(i, path));
+}
+
+void TRiloTabMainForm::ApplicationEvents1Hint() {
+  const TPoint cursor = FPorts.Pointer.CursorPos();
+  SetTabHintAt(FView.TabControl().ScreenToClient(cursor));
+  if (!FPorts.Pointer.TabStripAt(cursor)) return;
+  CaptureThumbnails();
+}
+
+void TRiloTabMainForm::ApplicationEvents1ShowHint(std::string& hintStr, bool&, THintInfo& info) {
+  info.ReshowTimeout = HintReshowTimeout(info.ControlIsTabStrip, hintStr, info.ReshowTimeout);
+}
+
+void TRiloTabMainForm::CaptureThumbnails() {
+  ITabStrip& tabs = FView.TabControl();
+  // Taken first: the sends below let other programs' sends to the bar run.
+  std::vector<std::pair<WindowHandle, std::string>> windows;
+  for (int k = 0; k < tabs.Count(); ++k) windows.emplace_back(tabs.Object(k), tabs.Caption(k));
+  IThumbnailList& list = FPorts.Thumbnails;
+  list.Clear();
+  for (const auto& [w, caption] : windows) {
+    if (!w) continue;
+    // Gone since the last pass: a blank picture keeps picture k with tab k.
+    if (!FPorts.Desktop.IsWindow(w)) {
+      list.AddPlaceholder("");
+      continue;
+    }
+    // The capture makes the window paint inside the call: a window that does not answer a
+    // no-op in time (or is hung) would hold the bar there.
+    if (FPorts.Desktop.SendMessageTimeout(w, kWM_NULL, 0, 0, kCaptureAnswerTimeoutMs).status !=
+        SendStatus::Ok) {
+      list.AddPlaceholder(caption);
+      continue;
+    }
+    list.AddCapture(w, GetWindowFrameRect(w), caption);
+  }
+}
 
 void TRiloTabMainForm::TopPanelMouseDown(TMouseButton button, TShiftState shift, TPoint point) {
   if (button == TMouseButton::mbLeft && shift.IsExactlyLeft()) FView.BeginCaptionMove(point);

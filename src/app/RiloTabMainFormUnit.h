@@ -18,6 +18,7 @@
 #include "platform/MainWindowView.h"
 #include "platform/Shell.h"
 #include "platform/TextPorts.h"
+#include "platform/Thumbnails.h"
 #include "platform/VersionResource.h"
 #include "settings/SettingsRules.h"
 #include "ui/FormSpec.h"
@@ -87,7 +88,15 @@ struct TMainFormPorts {
   const ITextCompare& Compare;
   // The running executable's version resource (the options dialog shows its version).
   IVersionResource& Version;
+  IHintPointer& Pointer;
+  IThumbnailList& Thumbnails;
   TStartupShow Startup{};
+};
+
+// What the hint machinery tells the show-hint event about the hint it is about to show.
+struct THintInfo {
+  bool ControlIsTabStrip = false;   // the hint's control is a tab strip of the program
+  std::uint32_t ReshowTimeout = 0;  // ms until the hint is evaluated and shown again; 0: never
 };
 
 class TRiloTabMainForm {
@@ -120,6 +129,14 @@ class TRiloTabMainForm {
   int FormNCHitTest(int defaultResult, TPoint pointer);
   void FormResize();
   void FormMouseMove(TShiftState shift, TPoint point);
+
+  // Hints. The application's hint has changed: the tab strip's hint for the tab under the
+  // pointer, then, over a tab strip, a new picture of every tab's window.
+  void ApplicationEvents1Hint();
+  // A hint is about to be shown (hintStr: its part before the first "|").
+  void ApplicationEvents1ShowHint(std::string& hintStr, bool& canShow, THintInfo& info);
+  // The thumbnail list refilled: one picture per tab with a window, in tab order.
+  void CaptureThumbnails();
 
   // Discovery.
   void TimerTimer();
@@ -220,6 +237,8 @@ class TRiloTabMainForm {
   void RebuildTabs();
   // false, with the platform's error text, when the file cannot be written.
   bool TrySaveSettings(std::string& error);
+  // The tab strip's hint for the tab under a point in its client coordinates.
+  void SetTabHintAt(TPoint stripClient);
   std::vector<WindowHandle> StripWindows();
   // The window is still a tab and still exists.
   bool IsOpenTab(WindowHandle w);

@@ -20,6 +20,7 @@ inline constexpr std::uint32_t CD_DOCUMENT_REPORT = WM_APP_BASE + 101;  // 0x806
 // dwData of a notice the tab bar accepts and ignores.
 inline constexpr std::uint32_t CD_EDITOR_NOTICE = WM_APP_BASE + 105;  // 0x8069
 
+inline constexpr std::uint32_t kWM_NULL = 0x0000;
 inline constexpr std::uint32_t kWM_CLOSE = 0x0010;
 inline constexpr std::uint32_t kWM_SYSCOMMAND = 0x0112;
 inline constexpr std::uint32_t kWM_COPYDATA = 0x004A;

@@ -19,6 +19,8 @@ class IMainWindowView {
 
   // Outer bounds in screen pixels. SetBounds applies the minimum size first.
   virtual TRect Bounds() = 0;
+  // A point of the window's client area on the screen.
+  virtual TPoint ClientToScreen(TPoint client) = 0;
   virtual void SetBounds(int left, int top, int width, int height) = 0;
   virtual void SetMinSize(int minWidth, int minHeight) = 0;
   virtual void SetWindowState(TWindowState state) = 0;

@@ -42,6 +42,10 @@ class ITabStrip {
   // Tab under a point in the strip's client coordinates; -1 outside the client area or tabs.
   virtual int IndexOfTabAt(TPoint client) = 0;
   virtual TPoint ClientToScreen(TPoint client) = 0;
+  virtual TPoint ScreenToClient(TPoint screen) = 0;
+  // The strip's hint string (for the hint machinery: title|text|image index).
+  virtual std::string Hint() = 0;
+  virtual void SetHint(const std::string& hint) = 0;
 
   virtual bool MultiLine() = 0;
   virtual void SetMultiLine(bool on) = 0;

@@ -8,6 +8,7 @@
 #include "platform/memory/MemoryDesktop.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryText.h"
+#include "platform/memory/MemoryThumbnails.h"
 #include "platform/memory/MemoryWidgets.h"
 #include "settings/PeVersionResource.h"
 #include "support/Cp932Codec.h"
@@ -19,7 +20,8 @@ inline constexpr char kExePath[] = "C:\\Tools\\RiloTab\\RiloTab.exe";
 struct BarFixture {
   explicit BarFixture(std::vector<std::string> args = {}, bool create = true,
                       TStartupShow startup = {})
-      : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare, version, startup},
+      : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare, version, pointer,
+              thumbnails, startup},
              view, kExePath, std::move(args)) {
     view.Attach(form);
     view.dialogs = &dialogs;
@@ -43,6 +45,8 @@ struct BarFixture {
   Cp932Codec ansi;
   PortableTextCompare compare;
   PeVersionResource version{files, ansi};
+  MemoryHintPointer pointer;
+  MemoryThumbnails thumbnails;
   MemoryMainWindowView view{desktop};
   TRiloTabMainForm form;
 };

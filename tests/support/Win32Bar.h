@@ -8,7 +8,9 @@
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32MainWindow.h"
+#include "platform/win32/Win32TabHints.h"
 #include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32Thumbnails.h"
 #include "platform/win32/Win32VersionResource.h"
 
 namespace rilo::test {
@@ -22,10 +24,12 @@ class NoKeysHeld : public IKeyboard {
 struct Win32Bar {
   explicit Win32Bar(const char* exePath = "C:\\rilo\\RiloTab.exe")
       : window(::GetModuleHandleW(nullptr)),
-        form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare, version}, window,
-             exePath, {}) {
+        form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare, version, pointer,
+              thumbnails},
+             window, exePath, {}) {
     created = window.Create();
     window.Attach(form, dialogs);
+    window.AttachHints(thumbnails);
     form.FormCreate();
   }
   Win32Desktop desktop;
@@ -37,6 +41,8 @@ struct Win32Bar {
   Win32AnsiCodec ansi;
   Win32TextCompare compare;
   Win32VersionResource version;
+  Win32HintPointer pointer;
+  Win32Thumbnails thumbnails;
   Win32MainWindow window;
   TRiloTabMainForm form;
   bool created = false;

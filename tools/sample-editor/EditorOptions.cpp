@@ -1,5 +1,6 @@
 #include "EditorOptions.h"
 
+#include <cwchar>
 #include <string_view>
 
 #include "ToolText.h"
@@ -79,6 +80,10 @@ void ParseArgs(const std::vector<std::wstring>& args, std::size_t from, EditorOp
       const std::size_t colon = v.find(L':');
       ok = colon != std::wstring::npos && ToInt(v.substr(0, colon), &o.renameAfterMs);
       if (ok) o.renamePath = v.substr(colon + 1);
+    } else if (TakeValue(a, L"--fill=", &v)) {
+      wchar_t* end = nullptr;
+      o.fill = static_cast<unsigned>(std::wcstoul(v.c_str(), &end, 16));
+      ok = o.hasFill = v.size() == 6 && end && *end == L'\0';
     } else if (TakeValue(a, L"--pos=", &v)) {
       ok = o.hasPos = ParsePos(v, &o);
     } else if (a.size() >= 2 && (a.compare(0, 2, L"--") == 0 || a[0] == L'/')) {

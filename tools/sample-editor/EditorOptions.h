@@ -27,6 +27,8 @@ struct EditorOptions {
   int hangAfterMs = -1;
   int renameAfterMs = -1;
   std::wstring renamePath;
+  bool hasFill = false;
+  unsigned fill = 0;  // --fill=RRGGBB: the document's background instead of white
   bool hasPos = false;
   int x = 0, y = 0, width = 0, height = 0;
 

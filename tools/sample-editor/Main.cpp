@@ -194,12 +194,18 @@ LRESULT HandleControl(Document* doc, const COPYDATASTRUCT* cds) {
   }
 }
 
-void Paint(Document* doc) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(doc->window, &ps);
+// The client area, on the screen and for PrintWindow (WM_PRINTCLIENT) alike.
+void PaintTo(Document* doc, HDC dc) {
   RECT rc;
   GetClientRect(doc->window, &rc);
-  FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  const EditorOptions& o = g_app.options;
+  if (o.hasFill) {
+    HBRUSH fill = CreateSolidBrush(RGB(o.fill >> 16, (o.fill >> 8) & 0xFF, o.fill & 0xFF));
+    FillRect(dc, &rc, fill);
+    DeleteObject(fill);
+  } else {
+    FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(0x20, 0x20, 0x40));
   HGDIOBJ old = SelectObject(dc, g_app.font);
@@ -224,6 +230,12 @@ void Paint(Document* doc) {
   InflateRect(&bottom, -12, -8);
   DrawTextW(dc, footer, -1, &bottom, DT_LEFT | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX);
   SelectObject(dc, old);
+}
+
+void Paint(Document* doc) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(doc->window, &ps);
+  PaintTo(doc, dc);
   EndPaint(doc->window, &ps);
 }
 
@@ -258,6 +270,9 @@ LRESULT CALLBACK DocumentProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case WM_PAINT:
       Paint(doc);
+      return 0;
+    case WM_PRINTCLIENT:
+      PaintTo(doc, reinterpret_cast<HDC>(wp));
       return 0;
     case WM_NCDESTROY:
       doc->window = nullptr;

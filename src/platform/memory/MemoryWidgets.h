@@ -39,7 +39,14 @@ class MemoryTabStrip : public ITabStrip {
   int TabIndex() override { return index_; }
   void SetTabIndex(int index) override;
   int IndexOfTabAt(TPoint client) override;
-  TPoint ClientToScreen(TPoint client) override { return {client.X + 1000, client.Y + 500}; }
+  TPoint ClientToScreen(TPoint client) override {
+    return {client.X + origin.X, client.Y + origin.Y};
+  }
+  TPoint ScreenToClient(TPoint screen) override {
+    return {screen.X - origin.X, screen.Y - origin.Y};
+  }
+  std::string Hint() override { return hint_; }
+  void SetHint(const std::string& hint) override { hint_ = hint; }
   bool MultiLine() override { return multiLine_; }
   void SetMultiLine(bool on) override { multiLine_ = on; }
   int TabWidth() override { return tabWidth_; }
@@ -53,6 +60,8 @@ class MemoryTabStrip : public ITabStrip {
   bool OwnerDraw() const { return ownerDraw_; }
   int Repaints() const { return repaints_; }
   int DragThreshold() const { return dragThreshold_; }
+  // Where the strip's client area starts on the screen.
+  TPoint origin{1000, 500};
 
  private:
   void Changed();
@@ -66,6 +75,7 @@ class MemoryTabStrip : public ITabStrip {
   TFontDesc font_;
   bool ownerDraw_ = false;
   int dragThreshold_ = -1;
+  std::string hint_;
 };
 
 // A timer on the simulated clock: like SetTimer, a new interval starts a new period.
@@ -190,6 +200,10 @@ class MemoryMainWindowView : public IMainWindowView {
 
   WindowHandle Handle() override { return handle_; }
   TRect Bounds() override { return bounds_; }
+  // Borderless: the client area starts at the window's corner.
+  TPoint ClientToScreen(TPoint client) override {
+    return {bounds_.Left + client.X, bounds_.Top + client.Y};
+  }
   void SetBounds(int left, int top, int width, int height) override;
   void SetMinSize(int minWidth, int minHeight) override;
   void SetWindowState(TWindowState state) override { state_ = state; }

@@ -68,6 +68,20 @@ void Win32MainWindow::Attach(TRiloTabMainForm& form, IDialogs& dialogs) {
   Win32Window::SetErrorSink([&dialogs](const std::string& text) { dialogs.ShowError(text); });
 }
 
+void Win32MainWindow::AttachHints(Win32Thumbnails& pictures) {
+  Win32TabHints::Events events;
+  events.onHint = [this] {
+    if (form_ && !closed_) form_->ApplicationEvents1Hint();
+  };
+  events.onShowHint = [this](std::string& hint, bool& canShow, std::uint32_t& reshow) {
+    if (!form_) return;
+    THintInfo info{true, reshow};
+    form_->ApplicationEvents1ShowHint(hint, canShow, info);
+    reshow = info.ReshowTimeout;
+  };
+  hints_.Attach(*this, tabs_, pictures, std::move(events));
+}
+
 int Win32MainWindow::DesignedHeight(const char* name) {
   const TControlSpec* c = Spec().Find(name);
   return c ? c->Height : 0;
@@ -287,6 +301,7 @@ bool Win32MainWindow::TabMessage(Win32Control& c, UINT msg, WPARAM wParam, LPARA
       const TMouseButton button = msg == WM_LBUTTONDOWN   ? TMouseButton::mbLeft
                                   : msg == WM_RBUTTONDOWN ? TMouseButton::mbRight
                                                           : TMouseButton::mbMiddle;
+      hints_.MouseDown();
       const int popupsBefore = popups_;
       Guard([&] {
         form_->TabControlMouseDown(button, ShiftFromKeys(wParam, false), PointOf(lParam));
@@ -316,6 +331,10 @@ bool Win32MainWindow::TabMessage(Win32Control& c, UINT msg, WPARAM wParam, LPARA
         result = 0;
         return true;
       }
+      hints_.MouseMove(PointOf(lParam));
+      return false;
+    case WM_MOUSELEAVE:
+      hints_.MouseLeave();
       return false;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd) dragPending_ = dragging_ = false;
@@ -362,6 +381,12 @@ bool Win32MainWindow::TabMessage(Win32Control& c, UINT msg, WPARAM wParam, LPARA
 // ---- IMainWindowView ----
 
 WindowHandle Win32MainWindow::Handle() { return FromHwnd(Hwnd()); }
+
+TPoint Win32MainWindow::ClientToScreen(TPoint client) {
+  POINT p{client.X, client.Y};
+  ::ClientToScreen(Hwnd(), &p);
+  return {p.x, p.y};
+}
 
 TRect Win32MainWindow::Bounds() {
   WINDOWPLACEMENT wp{};

@@ -10,6 +10,8 @@
 #include "platform/MainWindowView.h"
 #include "platform/Widgets.h"
 #include "platform/win32/Win32Form.h"
+#include "platform/win32/Win32TabHints.h"
+#include "platform/win32/Win32Thumbnails.h"
 #include "platform/win32/Win32Widgets.h"
 
 namespace rilo {
@@ -33,6 +35,9 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   // Creates the window and its controls, hidden.
   bool Create();
   void Attach(TRiloTabMainForm& form, IDialogs& dialogs);
+  // Balloon hints over the tab strip with pictures from this list (after Attach).
+  void AttachHints(Win32Thumbnails& pictures);
+  Win32TabHints& Hints() { return hints_; }
   void Show();
   // Runs until the application is told to end; returns the exit code.
   int RunMessageLoop();
@@ -41,6 +46,7 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   // IMainWindowView
   WindowHandle Handle() override;
   TRect Bounds() override;
+  TPoint ClientToScreen(TPoint client) override;
   void SetBounds(int left, int top, int width, int height) override;
   void SetMinSize(int minWidth, int minHeight) override;
   void SetWindowState(TWindowState state) override;
@@ -88,6 +94,7 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
 
   Win32TabStrip tabs_;
   Win32Timer timer_;
+  Win32TabHints hints_;
   Win32ModalForms modalForms_;
   Win32HotKeys hotKeys_;
   TColor topColor_ = clActiveCaption;

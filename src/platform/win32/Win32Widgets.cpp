@@ -162,6 +162,12 @@ TPoint Win32TabStrip::ClientToScreen(TPoint p) {
   return {pt.x, pt.y};
 }
 
+TPoint Win32TabStrip::ScreenToClient(TPoint p) {
+  POINT pt{p.X, p.Y};
+  ::ScreenToClient(hwnd_, &pt);
+  return {pt.x, pt.y};
+}
+
 bool Win32TabStrip::MultiLine() {
   return (::GetWindowLongW(hwnd_, GWL_STYLE) & TCS_MULTILINE) != 0;
 }

@@ -50,6 +50,9 @@ class Win32TabStrip : public ITabStrip {
   void SetTabIndex(int index) override;
   int IndexOfTabAt(TPoint client) override;
   TPoint ClientToScreen(TPoint client) override;
+  TPoint ScreenToClient(TPoint screen) override;
+  std::string Hint() override { return hint_; }
+  void SetHint(const std::string& hint) override { hint_ = hint; }
   bool MultiLine() override;
   void SetMultiLine(bool on) override;
   int TabWidth() override { return tabWidth_; }
@@ -75,6 +78,7 @@ class Win32TabStrip : public ITabStrip {
   GdiFont gdiFont_;
   bool ownerDraw_ = false;
   int dragThreshold_ = -1;
+  std::string hint_;
 };
 
 // A timer of a window, with an id of its own among all the program's timers.

@@ -13,7 +13,9 @@
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32MainWindow.h"
+#include "platform/win32/Win32TabHints.h"
 #include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32Thumbnails.h"
 #include "platform/win32/Win32VersionResource.h"
 
 namespace {
@@ -78,6 +80,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   rilo::Win32AnsiCodec ansi;
   rilo::Win32TextCompare compare;
   rilo::Win32VersionResource version;
+  rilo::Win32HintPointer pointer;
+  rilo::Win32Thumbnails thumbnails;
   rilo::Win32MainWindow window(instance);
   int code = 1;
   if (window.Create()) {
@@ -89,10 +93,11 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     ::GetStartupInfoW(&startup);
     const rilo::TStartupShow show{(startup.dwFlags & STARTF_USESHOWWINDOW) != 0,
                                   startup.wShowWindow};
-    rilo::TRiloTabMainForm form(
-        {desktop, clock, keyboard, shell, files, dialogs, ansi, compare, version, show}, window,
-        ExePath(), Arguments());
+    rilo::TRiloTabMainForm form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare,
+                                 version, pointer, thumbnails, show},
+                                window, ExePath(), Arguments());
     window.Attach(form, dialogs);
+    window.AttachHints(thumbnails);
     try {
       form.FormCreate();
     } catch (const std::exception& e) {

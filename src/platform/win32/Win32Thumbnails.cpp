@@ -1,0 +1,305 @@
+#include "platform/win32/Win32Thumbnails.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "app/TabHints.h"
+#include "platform/win32/Win32Desktop.h"
+#include "platform/win32/Win32Text.h"
+
+namespace rilo {
+namespace {
+
+TGdiCounts g_counts;
+
+// Filled in before the capture: a picture still all of it was not painted. Alpha 0, as GDI
+// leaves it, so that a partly painted capture carries no stray alpha.
+constexpr std::uint32_t kSentinel = 0x0002FE01;
+constexpr COLORREF kPlaceholderBack = RGB(0xE4, 0xE4, 0xE4);
+constexpr COLORREF kPlaceholderText = RGB(0x50, 0x50, 0x50);
+
+// Holders that give back what they took on every path, and count both.
+class Bitmap {
+ public:
+  explicit Bitmap(HBITMAP b) : b_(b) {
+    if (b_) ++g_counts.taken;
+  }
+  ~Bitmap() {
+    if (b_) {
+      ::DeleteObject(b_);
+      ++g_counts.released;
+    }
+  }
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+  HBITMAP Get() const { return b_; }
+
+ private:
+  HBITMAP b_;
+};
+
+class MemoryDc {
+ public:
+  explicit MemoryDc(HDC like) : dc_(::CreateCompatibleDC(like)) {
+    if (dc_) ++g_counts.taken;
+  }
+  ~MemoryDc() {
+    if (!dc_) return;
+    if (old_) ::SelectObject(dc_, old_);
+    ::DeleteDC(dc_);
+    ++g_counts.released;
+  }
+  MemoryDc(const MemoryDc&) = delete;
+  MemoryDc& operator=(const MemoryDc&) = delete;
+  HDC Get() const { return dc_; }
+  void Select(HGDIOBJ object) {
+    HGDIOBJ previous = ::SelectObject(dc_, object);
+    if (!old_) old_ = previous;
+  }
+  // Puts the first selection back, so the bitmap can be handed on.
+  void Deselect() {
+    if (old_) ::SelectObject(dc_, old_);
+    old_ = nullptr;
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ old_ = nullptr;
+};
+
+// The screen's DC (window nullptr) or a window's whole-window DC.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND w) : w_(w), dc_(w ? ::GetWindowDC(w) : ::GetDC(nullptr)) {
+    if (dc_) ++g_counts.taken;
+  }
+  ~WindowDc() {
+    if (dc_) {
+      ::ReleaseDC(w_, dc_);
+      ++g_counts.released;
+    }
+  }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC Get() const { return dc_; }
+
+ private:
+  HWND w_;
+  HDC dc_;
+};
+
+// The capture's sample points: a grid, enough for a window that paints at all (its
+// background alone covers it). Only they get the sentinel: filling every pixel would cost
+// more than the capture.
+template <typename Fn>
+bool EverySample(std::uint32_t* px, int stride, int w, int h, Fn&& fn) {
+  const int stepX = std::max(1, w / 32), stepY = std::max(1, h / 32);
+  for (int y = stepY / 2; y < h; y += stepY) {
+    std::uint32_t* row = px + static_cast<std::size_t>(y) * stride;
+    for (int x = stepX / 2; x < w; x += stepX) {
+      if (!fn(row[x])) return false;
+    }
+  }
+  return true;
+}
+
+void FillSentinel(std::uint32_t* px, int stride, int w, int h) {
+  EverySample(px, stride, w, h, [](std::uint32_t& p) {
+    p = kSentinel;
+    return true;
+  });
+}
+
+bool Unpainted(std::uint32_t* px, int stride, int w, int h) {
+  return EverySample(px, stride, w, h,
+                     [](std::uint32_t& p) { return (p & 0x00FFFFFF) == kSentinel; });
+}
+
+// Nothing of another program lies over the window, so its screen pixels are its own. The
+// program's own windows (the bar docks on the editor's frame, the balloon) are let pass: a
+// corner of the bar in the picture beats no picture.
+bool Uncovered(HWND w) {
+  if (!::IsWindowVisible(w) || ::IsIconic(w)) return false;
+  RECT r;
+  if (!::GetWindowRect(w, &r)) return false;
+  const DWORD self = ::GetCurrentProcessId();
+  for (HWND above = ::GetWindow(w, GW_HWNDPREV); above; above = ::GetWindow(above, GW_HWNDPREV)) {
+    if (!::IsWindowVisible(above)) continue;
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(above, &pid);
+    if (pid == self) continue;
+    RECT a, overlap;
+    if (::GetWindowRect(above, &a) && ::IntersectRect(&overlap, &a, &r)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+Win32Thumbnails::Win32Thumbnails() {
+  list_ = ::ImageList_Create(kThumbnailWidth, kThumbnailHeight, ILC_COLOR24, 8, 8);
+  TFontDesc font;
+  font.Size = 10;
+  font_.Reset(CreateFontFor(font));
+}
+
+Win32Thumbnails::~Win32Thumbnails() {
+  if (list_) ::ImageList_Destroy(list_);
+  ReleaseSurface();
+  if (thumbnail_) {
+    ::DeleteObject(thumbnail_);
+    ++g_counts.released;
+  }
+}
+
+HBITMAP Win32Thumbnails::Thumbnail(HDC screen) {
+  if (!thumbnail_) {
+    thumbnail_ = ::CreateCompatibleBitmap(screen, kThumbnailWidth, kThumbnailHeight);
+    if (thumbnail_) ++g_counts.taken;
+  }
+  return thumbnail_;
+}
+
+void Win32Thumbnails::ReleaseSurface() {
+  if (!surface_) return;
+  ::DeleteObject(surface_);
+  ++g_counts.released;
+  surface_ = nullptr;
+  surfaceBits_ = nullptr;
+  surfaceWidth_ = surfaceHeight_ = 0;
+}
+
+bool Win32Thumbnails::EnsureSurface(HDC screen, int width, int height) {
+  if (surface_ && width <= surfaceWidth_ && height <= surfaceHeight_) return true;
+  const int w = std::max(width, surfaceWidth_), h = std::max(height, surfaceHeight_);
+  ReleaseSurface();
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  surface_ = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!surface_) return false;
+  ++g_counts.taken;
+  if (!bits) {
+    ReleaseSurface();
+    return false;
+  }
+  surfaceBits_ = static_cast<std::uint32_t*>(bits);
+  surfaceWidth_ = w;
+  surfaceHeight_ = h;
+  return true;
+}
+
+TGdiCounts Win32Thumbnails::Counts() { return g_counts; }
+
+// The list's images stay and are overwritten by the next pass: emptying the image list
+// would make it allocate its storage afresh at every pass.
+void Win32Thumbnails::Clear() { count_ = 0; }
+
+int Win32Thumbnails::Count() { return count_; }
+
+void Win32Thumbnails::Append(HBITMAP thumbnail) {
+  const int slots = ::ImageList_GetImageCount(list_);
+  bool ok = false;
+  if (thumbnail) {
+    ok = count_ < slots ? ::ImageList_Replace(list_, count_, thumbnail, nullptr) != FALSE
+                        : ::ImageList_Add(list_, thumbnail, nullptr) >= 0;
+  }
+  // A picture that cannot be stored leaves an empty one: picture k stays with tab k.
+  if (!ok && count_ >= slots) ::ImageList_SetImageCount(list_, static_cast<UINT>(count_ + 1));
+  ++count_;
+}
+
+void Win32Thumbnails::Draw(int index, HDC dc, int x, int y) {
+  if (index >= 0 && index < count_) ::ImageList_Draw(list_, index, dc, x, y, ILD_NORMAL);
+}
+
+void Win32Thumbnails::DrawPlaceholder(HDC dc, const std::string& label) {
+  RECT rc{0, 0, kThumbnailWidth, kThumbnailHeight};
+  HBRUSH back = ::CreateSolidBrush(kPlaceholderBack);
+  ::FillRect(dc, &rc, back);
+  ::DeleteObject(back);
+  if (label.empty()) return;
+  const std::wstring text = Widen(label);
+  HGDIOBJ old = ::SelectObject(dc, font_.Get());
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, kPlaceholderText);
+  ::InflateRect(&rc, -8, 0);
+  ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  ::SelectObject(dc, old);
+}
+
+void Win32Thumbnails::AddPlaceholder(const std::string& label) {
+  WindowDc screen(nullptr);
+  HBITMAP thumbnail = Thumbnail(screen.Get());
+  if (thumbnail) {
+    MemoryDc dc(screen.Get());
+    dc.Select(thumbnail);
+    DrawPlaceholder(dc.Get(), label);
+    dc.Deselect();
+  }
+  Append(thumbnail);
+}
+
+TThumbnailSource Win32Thumbnails::AddCapture(WindowHandle w, const TRect& frame,
+                                             const std::string& label) {
+  HWND hwnd = ToHwnd(w);
+  const int width = frame.Width(), height = frame.Height();
+  if (width <= 0 || height <= 0 || !::IsWindow(hwnd)) {
+    AddPlaceholder(label);
+    return TThumbnailSource::Placeholder;
+  }
+  WindowDc screen(nullptr);
+  if (!EnsureSurface(screen.Get(), width, height)) {
+    AddPlaceholder(label);
+    return TThumbnailSource::Placeholder;
+  }
+  std::uint32_t* px = surfaceBits_;
+  const int stride = surfaceWidth_;
+  FillSentinel(px, stride, width, height);
+  MemoryDc captureDc(screen.Get());
+  captureDc.Select(surface_);
+  ::PrintWindow(hwnd, captureDc.Get(), 0);
+  ::GdiFlush();
+  TThumbnailSource source = TThumbnailSource::Printed;
+  if (Unpainted(px, stride, width, height)) {
+    if (!Uncovered(hwnd)) {
+      AddPlaceholder(label);
+      return TThumbnailSource::Placeholder;
+    }
+    WindowDc own(hwnd);
+    if (!own.Get() || !::BitBlt(captureDc.Get(), 0, 0, width, height, own.Get(), 0, 0, SRCCOPY)) {
+      AddPlaceholder(label);
+      return TThumbnailSource::Placeholder;
+    }
+    source = TThumbnailSource::Screen;
+  }
+  HBITMAP thumbnail = Thumbnail(screen.Get());
+  if (thumbnail) {
+    MemoryDc thumbDc(screen.Get());
+    thumbDc.Select(thumbnail);
+    // Rows and columns that do not fit are dropped, not blended: cheap, and sharp enough.
+    ::SetStretchBltMode(thumbDc.Get(), COLORONCOLOR);
+    ::StretchBlt(thumbDc.Get(), 0, 0, kThumbnailWidth, kThumbnailHeight, captureDc.Get(), 0, 0,
+                 width, height, SRCCOPY);
+    thumbDc.Deselect();
+  }
+  Append(thumbnail);
+  return source;
+}
+
+COLORREF Win32Thumbnails::PixelAt(int index, int x, int y) {
+  WindowDc screen(nullptr);
+  Bitmap target(::CreateCompatibleBitmap(screen.Get(), kThumbnailWidth, kThumbnailHeight));
+  MemoryDc dc(screen.Get());
+  dc.Select(target.Get());
+  Draw(index, dc.Get(), 0, 0);
+  return ::GetPixel(dc.Get(), x, y);
+}
+
+}  // namespace rilo
