@@ -433,6 +433,13 @@ void Win32MainWindow::SetColor(TColor color) {
   ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+TPoint Win32MainWindow::ControlToScreen(const std::string& control, TPoint client) {
+  POINT p{client.X, client.Y};
+  Win32Control* c = Control(control);
+  ::ClientToScreen(c ? c->Hwnd() : Hwnd(), &p);
+  return {p.x, p.y};
+}
+
 void Win32MainWindow::SetTabControlClientAligned() { SetAlign("TabControl", TAlign::alClient); }
 
 void Win32MainWindow::BeginCaptionMove(TPoint panelPoint) {
