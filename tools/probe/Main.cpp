@@ -296,29 +296,121 @@ int CmdTabPoint(const Args& a) {
   return 0;
 }
 
-// keys NAME...: key presses through Wine's own input (SendInput), so they reach the window
-// Wine has in front whatever the X server's focus: down, up, left, right, return, escape, or
-// a virtual-key number.
-int CmdKeys(const Args& a) {
+// Virtual-key code of a key name: down, up, left, right, return, escape, shift, control, or a
+// number; 0 when unknown.
+WORD KeyCode(const std::wstring& name) {
   static const std::pair<const wchar_t*, WORD> kNames[] = {
       {L"down", VK_DOWN},   {L"up", VK_UP},          {L"left", VK_LEFT},
       {L"right", VK_RIGHT}, {L"return", VK_RETURN},  {L"escape", VK_ESCAPE},
       {L"shift", VK_SHIFT}, {L"control", VK_CONTROL}};
+  for (const auto& [n, code] : kNames) {
+    if (name == n) return code;
+  }
+  return static_cast<WORD>(wcstol(name.c_str(), nullptr, 0));
+}
+
+INPUT KeyInput(WORD vk, bool up) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return in;
+}
+
+// keys NAME...: key presses through Wine's own input (SendInput), so they reach the window
+// Wine has in front whatever the X server's focus. A name joined by "+" (shift+return,
+// control+66) is a chord: its keys go down in order and up in reverse.
+int CmdKeys(const Args& a) {
   if (a.v.size() < 2) return 2;
   for (std::size_t i = 1; i < a.v.size(); ++i) {
-    WORD vk = 0;
-    for (const auto& [name, code] : kNames) {
-      if (a.v[i] == name) vk = code;
+    std::vector<WORD> chord;
+    std::wstring rest = a.v[i];
+    while (true) {
+      const std::size_t plus = rest.find(L'+', 1);
+      const WORD vk = KeyCode(rest.substr(0, plus));
+      if (vk == 0) return 2;
+      chord.push_back(vk);
+      if (plus == std::wstring::npos) break;
+      rest = rest.substr(plus + 1);
     }
-    if (vk == 0) vk = static_cast<WORD>(wcstol(a.v[i].c_str(), nullptr, 0));
-    if (vk == 0) return 2;
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = vk;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, in, sizeof(INPUT));
+    std::vector<INPUT> in;
+    for (WORD vk : chord) in.push_back(KeyInput(vk, false));
+    for (auto k = chord.rbegin(); k != chord.rend(); ++k) in.push_back(KeyInput(*k, true));
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
     Sleep(30);
   }
+  return 0;
+}
+
+// click [KEY...]: a left click where the pointer is, with these keys held (shift, control),
+// through Wine's own input, so the clicked window sees them held.
+int CmdClick(const Args& a) {
+  std::vector<INPUT> in;
+  std::vector<WORD> held;
+  for (std::size_t i = 1; i < a.v.size(); ++i) {
+    const WORD vk = KeyCode(a.v[i]);
+    if (vk == 0) return 2;
+    held.push_back(vk);
+    in.push_back(KeyInput(vk, false));
+  }
+  for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+    INPUT m = {};
+    m.type = INPUT_MOUSE;
+    m.mi.dwFlags = flag;
+    in.push_back(m);
+  }
+  for (auto k = held.rbegin(); k != held.rend(); ++k) in.push_back(KeyInput(*k, true));
+  SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
+  Sleep(30);
+  return 0;
+}
+
+// type TEXT: the text as typed characters (Unicode key input) to the window Wine has in front.
+int CmdType(const Args& a) {
+  if (!a.Has(1)) return 2;
+  for (wchar_t ch : a.v[1]) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wScan = in[1].ki.wScan = ch;
+    in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+    in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+  }
+  Sleep(30);
+  return 0;
+}
+
+std::string EscapedText(HWND h) {
+  wchar_t buf[1024] = {};
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(h, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000,
+                      &got);
+  std::string out;
+  for (char c : ToUtf8(buf)) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+BOOL CALLBACK PrintChildText(HWND h, LPARAM) {
+  Out("%s %s\n", ToUtf8(ClassOf(h)).c_str(), EscapedText(h).c_str());
+  return TRUE;
+}
+
+// texts HWND: "<class> <text>" of the window, then of each window inside it; line breaks in a
+// text as \r and \n.
+int CmdTexts(const Args& a) {
+  HWND h = nullptr;
+  if (!a.Window(1, &h)) return 2;
+  if (!IsWindow(h)) return 1;
+  PrintChildText(h, 0);
+  EnumChildWindows(h, PrintChildText, 0);
   return 0;
 }
 
@@ -718,7 +810,10 @@ const Command kCommands[] = {
     {L"tab-windows", CmdTabWindows, "tab-windows"},
     {L"tab-rect", CmdTabRect, "tab-rect INDEX"},
     {L"tab-point", CmdTabPoint, "tab-point INDEX"},
-    {L"keys", CmdKeys, "keys NAME..."},
+    {L"keys", CmdKeys, "keys NAME|NAME+NAME..."},
+    {L"click", CmdClick, "click [shift|control...]"},
+    {L"type", CmdType, "type TEXT"},
+    {L"texts", CmdTexts, "texts HWND"},
     {L"wait-tabs", CmdWaitTabs, "wait-tabs COUNT TIMEOUTMS"},
     {L"wait-captions", CmdWaitCaptions, "wait-captions TIMEOUTMS [CAPTION...]"},
     {L"rect", CmdRect, "rect CLASS|HWND"},

@@ -84,6 +84,10 @@ class Win32Form : public Win32Window, public IFormControls {
   // Changes a control's alignment at run time.
   void SetAlign(const std::string& name, TAlign align);
 
+  // Runs the update handler of every action a control shows and enables or disables the control
+  // to match (repainted only when that changes). Meant for when the message queue falls idle.
+  void UpdateActions();
+
   // Shows a declared menu of actions at a screen point; returns when it has closed, after the
   // chosen action ran.
   void ShowActionMenu(const std::string& menuName, TPoint screen);
@@ -147,6 +151,7 @@ class Win32Form : public Win32Window, public IFormControls {
   std::vector<std::unique_ptr<Win32Control>> controls_;
   GdiFont font_;
   HWND tooltip_ = nullptr;
+  HWND focus_ = nullptr;  // the control that gets the focus when the form is activated
   TActionList* actions_ = nullptr;
   IFormLogic* logic_ = nullptr;
   TModalResult modalResult_ = TModalResult::mrNone;

@@ -86,7 +86,11 @@ void Win32MainWindow::Show() {
 
 int Win32MainWindow::RunMessageLoop() {
   MSG msg;
-  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  while (true) {
+    // The queue has fallen idle: buttons follow their actions (the bookmark button the file's
+    // existence) once per burst of messages, not at every timer tick.
+    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && form_ && !closed_) UpdateActions();
+    if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
     if (HandleShortcut(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
