@@ -64,7 +64,9 @@ into_folder() {
 }
 # in_front N: the Nth window the bar's launches opened is in front, brought there after the
 # pass that found it (the next menu must not open before that).
+opened() { [ "$(grep -c '^OPEN ' "$E2E_DIR/launched.log")" -ge "$1" ]; }
 in_front() {
+  wait_until 10 opened "$1" || fail "launched window $1 did not open"
   local w
   w=$(awk '$1 == "OPEN" { print $2 }' "$E2E_DIR/launched.log" | sed -n "${1}p")
   wait_until 5 foreground_is "$w" || fail "launched window $1 is not in front: $(probe foreground)"
