@@ -33,7 +33,7 @@ class IMainWindowView {
   virtual void SetColor(TColor color) = 0;  // the window's own background
   virtual void SetTabControlClientAligned() = 0;
 
-  // A point in a control's client area (a control of the main form's description), on the screen.
+  // A point in the client area of one of the main form's controls, on the screen.
   virtual TPoint ControlToScreen(const std::string& control, TPoint client) = 0;
 
   virtual ITabStrip& TabControl() = 0;
