@@ -9,7 +9,9 @@
 #include "common/EditorContract.h"
 #include "common/TextEncoding.h"
 #include "common/WMUnit.h"
+#include "launch/BookmarkMenu.h"
 #include "launch/BookmarkReader.h"
+#include "launch/CommandLineDialogUnit.h"
 #include "settings/IniFile.h"
 #include "settings/OptionsFormUnit.h"
 
@@ -240,6 +242,8 @@ int PositionCodeToIndex(int code) { return code < 0 ? -code - 1 : code + 4; }
 TRiloTabMainForm::TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, std::string exePath,
                                    std::vector<std::string> args)
     : FPorts(ports),
+      FLaunchShell(ports.Shell,
+                   [this] { FLaunchWatch.Launched(FPorts.Clock.TickCount(), TabWindowHandles()); }),
       FView(view),
       FExePath(std::move(exePath)),
       FArgs(std::move(args)),
@@ -601,6 +605,7 @@ void TRiloTabMainForm::TimerTimer() {
 
   ITabStrip& tabs = FView.TabControl();
   if (Reconcile()) RebuildTabs();
+  if (FLaunchWatch.Watching()) BringLaunchedForward();
 
   const WindowHandle fg = FPorts.Desktop.GetForegroundWindow();
   bool found = false;
@@ -814,8 +819,41 @@ void TRiloTabMainForm::SetOptionsActionExecute(TAction& sender) {
   ApplyTabControlSameColor();
   sender.Tag = v.PageIndex;
 }
-void TRiloTabMainForm::NewRiloActionExecute(TAction&) {}
-void TRiloTabMainForm::CommandNewRiloActionExecute(TAction&) {}
+
+void TRiloTabMainForm::NewRiloActionExecute(TAction& sender) {
+  const bool asks = NewInstanceAsks(&sender == FindAction("CommandNewRiloAction"),
+                                    FPorts.Keyboard.ShiftDown(), FPorts.Keyboard.CtrlDown());
+  const std::optional<std::string> started =
+      NewInstance(LaunchPorts(), FExePath, asks, FDefaultCommandLine,
+                  [this] { return ShowCommandLineDialog(""); });
+  if (started) FLastCommandLine = *started;
+}
+
+void TRiloTabMainForm::CommandNewRiloActionExecute(TAction& sender) {
+  NewRiloActionExecute(sender);
+}
+
+std::string TRiloTabMainForm::ShowCommandLineDialog(const std::string& caption) {
+  return rilo::ShowCommandLineDialog({FPorts.Files, FPorts.Ansi, FPorts.Compare}, FIniFileName,
+                                     caption, FLastCommandLine,
+                                     ShowCommandLineForm(FView.ModalForms()));
+}
+
+std::vector<WindowHandle> TRiloTabMainForm::TabWindowHandles() const {
+  std::vector<WindowHandle> out;
+  for (const auto& e : FTabWindows) out.push_back(e.Window);
+  return out;
+}
+
+void TRiloTabMainForm::BringLaunchedForward() {
+  const std::optional<WindowHandle> w =
+      FLaunchWatch.Pass(FPorts.Clock.TickCount(), TabWindowHandles());
+  if (!w) return;
+  // As a tab click raises a window: through its owner. The pass's foreground check that
+  // follows then selects its tab and docks beside it.
+  const WindowHandle owner = FPorts.Desktop.GetOwner(*w);
+  BringToTop(FPorts.Desktop, owner ? owner : *w);
+}
 void TRiloTabMainForm::SetClickedTab(int k) {
   ITabStrip& tabs = FView.TabControl();
   FClickedTab = k;
@@ -898,8 +936,34 @@ void TRiloTabMainForm::CloseTabActionExecute(TAction& sender) {
   }
   CloseWindows(windows, wait);
 }
-void TRiloTabMainForm::BookMarksActionExecute(TAction&) {}
-void TRiloTabMainForm::HelpActionExecute(TAction&) {}
+void TRiloTabMainForm::BookMarksActionExecute(TAction&) {
+  // At the button's own position passed through its client-to-screen mapping, as designed: the
+  // menu's corner lies that far right of and below the button's corner. Ctrl+B comes here too.
+  const TControlSpec* button = MainFormSpec().Find("BookMarksSpeedButton");
+  const TPoint screen = FView.ControlToScreen(button->Name, {button->Left, button->Top});
+  BookMarksPopupMenuPopup();
+  const TMenuItem* chosen = FView.PopupMenuTree(FBookMarksPopupMenu, screen);
+  if (chosen) BookmarkItemClick(chosen->Tag);
+}
+
+void TRiloTabMainForm::BookMarksPopupMenuPopup() {
+  LoadBookmarks();
+  FBookMarksPopupMenu = TMenuItem();
+  FBookMarksPopupMenu.Items = BuildBookmarkMenu(FBookmarkTree, FBookmarkPaths);
+}
+
+void TRiloTabMainForm::BookmarkItemClick(int tag) {
+  const std::optional<std::string> commandLine =
+      OpenBookmark(LaunchPorts(), FExePath, FBookmarkPaths, tag, FPorts.Keyboard.ShiftDown(),
+                   FPorts.Keyboard.CtrlDown(),
+                   [this] { return ShowCommandLineDialog(kOpenWithCommandLineCaption); });
+  if (commandLine) FLastCommandLine = *commandLine;
+}
+
+void TRiloTabMainForm::HelpActionExecute(TAction&) {
+  OpenHelp(LaunchPorts(), FExePath, FHelpFileName,
+           [this](const TOpenFileRequest& request) { return FPorts.Dialogs.OpenFile(request); });
+}
 
 void TRiloTabMainForm::TabIsSelect(TAction& sender) { sender.Enabled = FClickedTab >= 0; }
 
@@ -916,6 +980,8 @@ void TRiloTabMainForm::TabsCountOverOne(TAction& sender) {
   sender.Enabled = FClickedTab >= 0 && FView.TabControl().Count() > 1;
 }
 
-void TRiloTabMainForm::BookMarksActionUpdate(TAction&) {}
+void TRiloTabMainForm::BookMarksActionUpdate(TAction& sender) {
+  sender.Enabled = FPorts.Files.FileExists(FBookmarkFileName);
+}
 
 }  // namespace rilo

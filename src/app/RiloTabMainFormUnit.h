@@ -10,6 +10,8 @@
 #include "app/TabKeys.h"
 #include "common/Application.h"
 #include "common/Types.h"
+#include "launch/LaunchWatch.h"
+#include "launch/Launcher.h"
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/Dialogs.h"
@@ -172,8 +174,18 @@ class TRiloTabMainForm {
   void TabsCountOverOne(TAction& sender);
   void BookMarksActionUpdate(TAction& sender);
 
+  // Launching: the command-line dialog with its history (caption empty: the new-instance one);
+  // the typed line, or "" when cancelled or left empty.
+  std::string ShowCommandLineDialog(const std::string& caption);
+
   // Bookmarks: reads FBookmarkFileName into the tree and path lists.
   void LoadBookmarks();
+  // Rebuilds the bookmark menu from the file, just before it shows.
+  void BookMarksPopupMenuPopup();
+  // The entry of the bookmark menu with this tag was chosen.
+  void BookmarkItemClick(int tag);
+  // The bookmark menu as last built.
+  const TMenuItem& BookMarksPopupMenu() const { return FBookMarksPopupMenu; }
   const std::vector<std::string>& BookmarkTree() const { return FBookmarkTree; }
   const std::vector<std::string>& BookmarkPaths() const { return FBookmarkPaths; }
 
@@ -233,6 +245,10 @@ class TRiloTabMainForm {
 
  private:
   void EnumEditorWindows(WindowHandle w, WindowHandle self);
+  TLaunchPorts LaunchPorts() { return {FPorts.Files, FLaunchShell, FPorts.Dialogs}; }
+  // The window a launch of ours opened has come: it goes in front, as a tab click puts it.
+  void BringLaunchedForward();
+  std::vector<WindowHandle> TabWindowHandles() const;
   bool Reconcile();
   void RebuildTabs();
   // false, with the platform's error text, when the file cannot be written.
@@ -255,6 +271,9 @@ class TRiloTabMainForm {
   static constexpr std::uint32_t kExitBoundMs = 5000;
 
   TMainFormPorts FPorts;
+  TLaunchWatch FLaunchWatch;
+  // Every launch goes through here, so that its window can be brought forward.
+  TWatchedShell FLaunchShell;
   IMainWindowView& FView;
   std::string FExePath;
   std::vector<std::string> FArgs;
@@ -274,6 +293,7 @@ class TRiloTabMainForm {
   bool FTabChanged = false;
   int FBaseHeight = 0;
   std::vector<std::string> FBookmarkTree, FBookmarkPaths;
+  TMenuItem FBookMarksPopupMenu;
   bool FFirstTickDone = false;
   std::int8_t FPositionCase = 0;
   std::int32_t FRectMargin = 0;

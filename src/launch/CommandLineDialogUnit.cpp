@@ -7,6 +7,48 @@
 
 namespace rilo {
 
+const TFormSpec& CommandLineDialogSpec() {
+  static const TFormSpec form = [] {
+    TFormSpec f;
+    f.Name = "CommandLineDialog";
+    f.Caption = kNewWithCommandLineCaption;
+    f.ClientWidth = 480;
+    f.ClientHeight = 93;
+    f.FontName = "Tahoma";
+    f.FontHeight = 11;
+    f.Position = TPosition::poScreenCenter;
+    // In tab order: the list, OK, Cancel.
+    f.Controls = {
+        Label("Label1", "コマンドライン").At(16, 8, 120, 13),
+        ComboBox("CommandLineComboBox").At(8, 33, 464, 21).Anchored(akLeft | akTop | akRight),
+        OkButton("BitBtn1").At(323, 63, 75, 25).Anchored(akRight | akBottom),
+        CancelButton("BitBtn2", "Cancel").At(401, 63, 75, 25).Anchored(akRight | akBottom),
+    };
+    return f;
+  }();
+  return form;
+}
+
+void TCommandLineDialogLogic::FormShow(IFormControls& f) {
+  f.SetItems("CommandLineComboBox", FDialog.Items());
+  f.SetText("CommandLineComboBox", FDialog.Text);
+  f.SetFocus("CommandLineComboBox");
+}
+
+bool TCommandLineDialogLogic::FormCloseQuery(IFormControls& f, TModalResult result) {
+  if (result == TModalResult::mrOk) FDialog.Text = f.Text("CommandLineComboBox");
+  return true;
+}
+
+TShowModal ShowCommandLineForm(IModalForms& forms) {
+  return [&forms](TCommandLineDialog& dialog) {
+    TFormSpec spec = CommandLineDialogSpec();
+    spec.Caption = dialog.Caption();
+    TCommandLineDialogLogic logic(dialog);
+    return forms.ShowModal(spec, logic);
+  };
+}
+
 TCommandLineDialog::TCommandLineDialog(std::string_view caption, const std::string& lastCommandLine,
                                        std::vector<std::string> history)
     : Text(lastCommandLine),

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FormHost.h"
 #include "ui/FormSpec.h"
 
 namespace rilo {
@@ -15,25 +16,9 @@ class IAnsiCodec;
 class IFileSystem;
 class ITextCompare;
 
-struct TCommandLineDialogLayout {
-  enum Anchor : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
-  struct Box {
-    int Left, Top, Width, Height;
-    unsigned Anchors;
-    int TabOrder;
-  };
-  int ClientWidth = 480;
-  int ClientHeight = 93;
-  const char* FontName = "Tahoma";
-  int FontHeight = -11;
-  const char* LabelCaption = "コマンドライン";
-  Box Label1{16, 8, 0, 0, akLeft | akTop, -1};
-  Box CommandLineComboBox{8, 33, 464, 21, akLeft | akTop | akRight, 0};
-  Box BitBtn1{323, 63, 75, 25, akRight | akBottom, 1};
-  Box BitBtn2{401, 63, 75, 25, akRight | akBottom, 2};
-  const char* CancelCaption = "Cancel";
-};
-inline constexpr TCommandLineDialogLayout kCommandLineDialogLayout{};
+// The form: a fixed dialog, 480 x 93 client pixels, centred on the screen, Tahoma 8 pt; a label,
+// the editable, unsorted history list, OK (default, Enter) and Cancel (Esc, the close box).
+const TFormSpec& CommandLineDialogSpec();
 
 class TCommandLineDialog {
  public:
@@ -56,6 +41,18 @@ class TCommandLineDialog {
   std::vector<std::string> FItems;
 };
 
+// The form's logic: shows the dialog's caption, text and list, and copies the typed text back on
+// OK only.
+class TCommandLineDialogLogic : public IFormLogic {
+ public:
+  explicit TCommandLineDialogLogic(TCommandLineDialog& dialog) : FDialog(dialog) {}
+  void FormShow(IFormControls& f) override;
+  bool FormCloseQuery(IFormControls& f, TModalResult result) override;
+
+ private:
+  TCommandLineDialog& FDialog;
+};
+
 struct TCommandLineDialogPorts {
   IFileSystem& Files;
   const IAnsiCodec& Ansi;
@@ -64,6 +61,9 @@ struct TCommandLineDialogPorts {
 
 // Runs the form over the dialog and gives how it closed.
 using TShowModal = std::function<TModalResult(TCommandLineDialog&)>;
+
+// Shows the form through forms, with the dialog's caption.
+TShowModal ShowCommandLineForm(IModalForms& forms);
 
 // The whole dialog: reads the history from iniPath, lets showModal run the form, and on OK
 // rewrites the history at once (before anything is launched) and returns the typed text. Cancel

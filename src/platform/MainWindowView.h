@@ -36,6 +36,9 @@ class IMainWindowView {
   virtual void SetColor(TColor color) = 0;  // the window's own background
   virtual void SetTabControlClientAligned() = 0;
 
+  // A point in the client area of one of the main form's controls, on the screen.
+  virtual TPoint ControlToScreen(const std::string& control, TPoint client) = 0;
+
   virtual ITabStrip& TabControl() = 0;
   virtual ITimer& Timer() = 0;
 

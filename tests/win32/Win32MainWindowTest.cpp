@@ -134,6 +134,28 @@ TEST(Win32MainWindow, LayoutFollowsTheTable) {
   EXPECT_EQ(600 - r.right, 3);
 }
 
+TEST(Win32MainWindow, BookmarkButtonFollowsTheFileAndMapsItsPoint) {
+  RealBar bar;
+  bar.window.SetBounds(40, 50, 497, 96);
+  HWND top = ::FindWindowExW(bar.window.Hwnd(), nullptr, nullptr, nullptr);
+  HWND button = nullptr;
+  for (HWND c = ::GetWindow(top, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+    RECT r;
+    ::GetWindowRect(c, &r);
+    if (r.left == 40 + 31) button = c;
+  }
+  ASSERT_NE(button, nullptr);
+  // The button's own point (31, 1) lands 31 right of and 1 below its corner.
+  EXPECT_EQ(bar.window.ControlToScreen("BookMarksSpeedButton", {31, 1}), (TPoint{40 + 62, 50 + 2}));
+
+  // No bookmark file beside the bar: once the queue is idle the button is disabled.
+  bar.window.UpdateActions();
+  EXPECT_FALSE(::IsWindowEnabled(button));
+  bar.files.Put("C:\\rilo\\RiloQuend.rbm", "");
+  bar.window.UpdateActions();
+  EXPECT_TRUE(::IsWindowEnabled(button));
+}
+
 TEST(Win32MainWindow, ResizeBandAnswersTheSystemsHitTest) {
   RealBar bar;
   bar.window.SetBounds(100, 100, 497, 96);

@@ -319,50 +319,116 @@ WORD KeyByName(const std::wstring& name) {
   return static_cast<WORD>(wcstol(name.c_str(), nullptr, 0));
 }
 
+INPUT KeyInput(WORD vk, bool up) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  return in;
+}
+
 // keys NAME...: key presses through Wine's own input (SendInput), so they reach the window
-// Wine has in front whatever the X server's focus.
+// Wine has in front whatever the X server's focus. "+NAME" only presses a key and "-NAME"
+// only releases it (to hold a modifier); names joined by "+" (control+shift+tab, alt+3) are a
+// chord: its keys go down in order and up in reverse.
 int CmdKeys(const Args& a) {
   if (a.v.size() < 2) return 2;
   for (std::size_t i = 1; i < a.v.size(); ++i) {
-    // "+NAME" only presses the key, "-NAME" only releases it (to hold a modifier).
-    std::wstring key = a.v[i];
-    const bool downOnly = key.size() > 1 && key[0] == L'+';
-    const bool upOnly = key.size() > 1 && key[0] == L'-';
-    if (downOnly || upOnly) key = key.substr(1);
-    const WORD vk = KeyByName(key);
-    if (vk == 0) return 2;
-    INPUT in[2] = {};
-    in[0].type = in[1].type = INPUT_KEYBOARD;
-    in[0].ki.wVk = in[1].ki.wVk = vk;
-    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    if (upOnly) in[0] = in[1];
-    SendInput(downOnly || upOnly ? 1 : 2, in, sizeof(INPUT));
+    const std::wstring& arg = a.v[i];
+    std::vector<INPUT> in;
+    if (arg.size() > 1 && (arg[0] == L'+' || arg[0] == L'-')) {
+      const WORD vk = KeyByName(arg.substr(1));
+      if (vk == 0) return 2;
+      in.push_back(KeyInput(vk, arg[0] == L'-'));
+    } else {
+      std::vector<WORD> chord;
+      std::wstring rest = arg;
+      while (true) {
+        const std::size_t plus = rest.find(L'+');
+        const WORD vk = KeyByName(rest.substr(0, plus));
+        if (vk == 0) return 2;
+        chord.push_back(vk);
+        if (plus == std::wstring::npos) break;
+        rest = rest.substr(plus + 1);
+      }
+      for (WORD vk : chord) in.push_back(KeyInput(vk, false));
+      for (auto k = chord.rbegin(); k != chord.rend(); ++k) in.push_back(KeyInput(*k, true));
+    }
+    SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
     Sleep(30);
   }
   return 0;
 }
 
-// chord NAME+NAME...: the keys pressed in order and released in reverse (control+shift+tab).
-int CmdChord(const Args& a) {
-  if (a.v.size() != 2) return 2;
-  std::vector<WORD> keys;
-  std::wstring rest = a.v[1];
-  while (true) {
-    const auto plus = rest.find(L'+');
-    const WORD vk = KeyByName(rest.substr(0, plus));
+// click [KEY...]: a left click where the pointer is, with these keys held (shift, control),
+// through Wine's own input, so the clicked window sees them held.
+int CmdClick(const Args& a) {
+  std::vector<INPUT> in;
+  std::vector<WORD> held;
+  for (std::size_t i = 1; i < a.v.size(); ++i) {
+    const WORD vk = KeyByName(a.v[i]);
     if (vk == 0) return 2;
-    keys.push_back(vk);
-    if (plus == std::wstring::npos) break;
-    rest = rest.substr(plus + 1);
+    held.push_back(vk);
+    in.push_back(KeyInput(vk, false));
   }
-  std::vector<INPUT> in(keys.size() * 2);
-  for (std::size_t i = 0; i < keys.size(); ++i) {
-    in[i].type = in[in.size() - 1 - i].type = INPUT_KEYBOARD;
-    in[i].ki.wVk = in[in.size() - 1 - i].ki.wVk = keys[i];
-    in[in.size() - 1 - i].ki.dwFlags = KEYEVENTF_KEYUP;
+  for (DWORD flag : {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}) {
+    INPUT m = {};
+    m.type = INPUT_MOUSE;
+    m.mi.dwFlags = flag;
+    in.push_back(m);
   }
+  for (auto k = held.rbegin(); k != held.rend(); ++k) in.push_back(KeyInput(*k, true));
   SendInput(static_cast<UINT>(in.size()), in.data(), sizeof(INPUT));
   Sleep(30);
+  return 0;
+}
+
+// type TEXT: the text as typed characters (Unicode key input) to the window Wine has in front.
+int CmdType(const Args& a) {
+  if (!a.Has(1)) return 2;
+  for (wchar_t ch : a.v[1]) {
+    INPUT in[2] = {};
+    in[0].type = in[1].type = INPUT_KEYBOARD;
+    in[0].ki.wScan = in[1].ki.wScan = ch;
+    in[0].ki.dwFlags = KEYEVENTF_UNICODE;
+    in[1].ki.dwFlags = KEYEVENTF_UNICODE | KEYEVENTF_KEYUP;
+    SendInput(2, in, sizeof(INPUT));
+  }
+  Sleep(30);
+  return 0;
+}
+
+std::string EscapedText(HWND h) {
+  wchar_t buf[1024] = {};
+  DWORD_PTR got = 0;
+  SendMessageTimeoutW(h, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buf), SMTO_ABORTIFHUNG, 1000,
+                      &got);
+  std::string out;
+  for (char c : ToUtf8(buf)) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+BOOL CALLBACK PrintChildText(HWND h, LPARAM) {
+  Out("%s %s\n", ToUtf8(ClassOf(h)).c_str(), EscapedText(h).c_str());
+  return TRUE;
+}
+
+// texts HWND: "<class> <text>" of the window, then of each window inside it; line breaks in a
+// text as \r and \n.
+int CmdTexts(const Args& a) {
+  HWND h = nullptr;
+  if (!a.Window(1, &h)) return 2;
+  if (!IsWindow(h)) return 1;
+  PrintChildText(h, 0);
+  EnumChildWindows(h, PrintChildText, 0);
   return 0;
 }
 
@@ -802,8 +868,10 @@ const Command kCommands[] = {
     {L"tab-windows", CmdTabWindows, "tab-windows"},
     {L"tab-rect", CmdTabRect, "tab-rect INDEX [TAB]"},
     {L"tab-point", CmdTabPoint, "tab-point INDEX [TAB]"},
-    {L"keys", CmdKeys, "keys NAME..."},
-    {L"chord", CmdChord, "chord NAME+NAME..."},
+    {L"keys", CmdKeys, "keys NAME|+NAME|-NAME|NAME+NAME..."},
+    {L"click", CmdClick, "click [shift|control...]"},
+    {L"type", CmdType, "type TEXT"},
+    {L"texts", CmdTexts, "texts HWND"},
     {L"wait-tabs", CmdWaitTabs, "wait-tabs COUNT TIMEOUTMS"},
     {L"wait-captions", CmdWaitCaptions, "wait-captions TIMEOUTMS [CAPTION...]"},
     {L"rect", CmdRect, "rect CLASS|HWND"},

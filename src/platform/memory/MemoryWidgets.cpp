@@ -90,6 +90,16 @@ void MemoryMainWindowView::SetMinSize(int w, int h) {
   Apply(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height());
 }
 
+TPoint MemoryMainWindowView::ControlToScreen(const std::string& control, TPoint client) {
+  TPoint p{bounds_.Left + client.X, bounds_.Top + client.Y};
+  for (const TControlSpec* c = MainFormSpec().Find(control); c;
+       c = c->Parent.empty() ? nullptr : MainFormSpec().Find(c->Parent)) {
+    p.X += c->Left;
+    p.Y += c->Top;
+  }
+  return p;
+}
+
 void MemoryMainWindowView::PopupMenu(const std::string& menuName, TPoint screen) {
   popups.push_back(menuName);
   if (onPopup) onPopup(menuName, screen);

@@ -216,6 +216,8 @@ class MemoryMainWindowView : public IMainWindowView {
   void SetTopPanelColor(TColor color) override { topColor = color; }
   void SetColor(TColor c) override { color = c; }
   void SetTabControlClientAligned() override { tabClientAligned = true; }
+  // The control's designed place in the window, from the window's corner (a borderless window).
+  TPoint ControlToScreen(const std::string& control, TPoint client) override;
   ITabStrip& TabControl() override { return tabs; }
   ITimer& Timer() override { return timer; }
   void BeginCaptionMove(TPoint panelPoint) override { captionMoves.push_back(panelPoint); }

@@ -46,22 +46,22 @@ std::wstring WindowText(HWND h) {
 }
 
 void DrawClosedBook(HDC dc, int x, int y) {
-  // A closed blue book lying flat: cover, spine and the pages' edge.
-  HBRUSH cover = ::CreateSolidBrush(RGB(40, 80, 200));
-  HPEN edge = ::CreatePen(PS_SOLID, 1, RGB(20, 40, 110));
-  HGDIOBJ oldPen = ::SelectObject(dc, edge);
-  HGDIOBJ oldBrush = ::SelectObject(dc, cover);
-  ::Rectangle(dc, x + 2, y + 2, x + 14, y + 14);
-  ::SelectObject(dc, oldBrush);
-  ::DeleteObject(cover);
-  HBRUSH spine = ::CreateSolidBrush(RGB(20, 40, 130));
-  RECT s{x + 2, y + 2, x + 5, y + 14};
-  ::FillRect(dc, &s, spine);
-  ::DeleteObject(spine);
-  RECT pages{x + 13, y + 3, x + 15, y + 14};
-  ::FillRect(dc, &pages, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
-  ::SelectObject(dc, oldPen);
-  ::DeleteObject(edge);
+  // A closed blue book standing up: the pages' edge below the cover, a darker spine on the
+  // left, a light title label on the cover.
+  auto fill = [dc](int l, int t, int r, int b, COLORREF c) {
+    HBRUSH brush = ::CreateSolidBrush(c);
+    RECT rc{l, t, r, b};
+    ::FillRect(dc, &rc, brush);
+    ::DeleteObject(brush);
+  };
+  const COLORREF outline = RGB(10, 30, 90);
+  fill(x + 4, y + 12, x + 15, y + 16, outline);             // pages' frame
+  fill(x + 5, y + 12, x + 14, y + 15, RGB(250, 250, 250));  // pages
+  fill(x + 5, y + 13, x + 14, y + 14, RGB(190, 190, 190));  // a line between them
+  fill(x + 2, y + 0, x + 14, y + 14, outline);              // cover's frame
+  fill(x + 3, y + 1, x + 13, y + 13, RGB(40, 90, 210));     // cover
+  fill(x + 3, y + 1, x + 5, y + 13, RGB(20, 50, 140));      // spine
+  fill(x + 7, y + 3, x + 12, y + 6, RGB(220, 230, 255));    // title label
 }
 
 // 12 x 12 marks of a font's kind: "TT" for TrueType, a printer for device fonts, a dotted
@@ -120,30 +120,43 @@ bool IsColorButton(TControlKind k) {
   return k == TControlKind::ColorButton || k == TControlKind::ColorPicker;
 }
 
-HBITMAP MenuPicture(TMenuImage image) {
-  if (image == TMenuImage::None) return nullptr;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = 16;
-  bi.bmiHeader.biHeight = -16;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HDC screen = ::GetDC(nullptr);
-  HBITMAP bmp = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HDC dc = ::CreateCompatibleDC(screen);
-  ::ReleaseDC(nullptr, screen);
-  if (!bmp || !dc) {
-    if (dc) ::DeleteDC(dc);
-    return bmp;
+// A 16 x 16 glyph; a disabled one in greys of its own lightness, as a disabled button shows.
+void DrawGlyph(HDC dc, TGlyph glyph, int x, int y, bool enabled) {
+  auto draw = [glyph](HDC target, int gx, int gy) {
+    if (glyph == TGlyph::Books) DrawBooks(target, gx, gy);
+    if (glyph == TGlyph::Tools) DrawTools(target, gx, gy);
+  };
+  if (enabled) {
+    draw(dc, x, y);
+    return;
   }
-  HGDIOBJ old = ::SelectObject(dc, bmp);
+  // Drawn on a key colour in a memory bitmap, then copied pixel by pixel as grey.
+  constexpr COLORREF kKey = RGB(255, 0, 255);
+  HDC mem = ::CreateCompatibleDC(dc);
+  HBITMAP bmp = ::CreateCompatibleBitmap(dc, 16, 16);
+  if (!mem || !bmp) {
+    if (mem) ::DeleteDC(mem);
+    if (bmp) ::DeleteObject(bmp);
+    return;
+  }
+  HGDIOBJ old = ::SelectObject(mem, bmp);
+  HBRUSH key = ::CreateSolidBrush(kKey);
   RECT all{0, 0, 16, 16};
-  ::FillRect(dc, &all, ::GetSysColorBrush(COLOR_MENU));
-  DrawClosedBook(dc, 0, 0);
-  ::SelectObject(dc, old);
-  ::DeleteDC(dc);
-  return bmp;
+  ::FillRect(mem, &all, key);
+  ::DeleteObject(key);
+  draw(mem, 0, 0);
+  for (int py = 0; py < 16; ++py) {
+    for (int px = 0; px < 16; ++px) {
+      const COLORREF c = ::GetPixel(mem, px, py);
+      if (c == kKey || c == CLR_INVALID) continue;
+      const int lum = (GetRValue(c) * 30 + GetGValue(c) * 59 + GetBValue(c) * 11) / 100;
+      const int grey = 128 + lum / 3;
+      ::SetPixel(dc, x + px, y + py, RGB(grey, grey, grey));
+    }
+  }
+  ::SelectObject(mem, old);
+  ::DeleteObject(bmp);
+  ::DeleteDC(mem);
 }
 
 }  // namespace
@@ -367,15 +380,14 @@ void Win32Control::PaintSpeedButton() {
   }
   const int shift = pressed ? 1 : 0;
   const int gx = (rc.right - 16) / 2 + shift, gy = (rc.bottom - 16) / 2 + shift;
-  if (spec_.Glyph == TGlyph::Books) {
-    DrawBooks(dc, gx, gy);
-  } else if (spec_.Glyph == TGlyph::Tools) {
-    DrawTools(dc, gx, gy);
+  const bool enabled = ::IsWindowEnabled(Hwnd()) != FALSE;
+  if (spec_.Glyph != TGlyph::None) {
+    DrawGlyph(dc, spec_.Glyph, gx, gy, enabled);
   } else {
     const std::wstring text = Widen(form_.CaptionOf(spec_));
     HGDIOBJ old = ::SelectObject(dc, form_.FormFont());
     ::SetBkMode(dc, TRANSPARENT);
-    ::SetTextColor(dc, TextColorOn(back));
+    ::SetTextColor(dc, enabled ? TextColorOn(back) : ::GetSysColor(COLOR_GRAYTEXT));
     RECT tr = rc;
     ::OffsetRect(&tr, shift, shift);
     // "&" marks the accelerator, as on other buttons.
@@ -851,6 +863,20 @@ void Win32Form::ShowPage(Win32Control& pageControl) {
   }
 }
 
+void Win32Form::UpdateActions() {
+  if (!actions_) return;
+  for (auto& c : controls_) {
+    if (c->Spec().Action.empty() || !c->Hwnd()) continue;
+    TAction* a = actions_->Find(c->Spec().Action);
+    if (!a) continue;
+    Guard([&] { TActionList::Update(*a); });
+    if ((::IsWindowEnabled(c->Hwnd()) != FALSE) != a->Enabled) {
+      ::EnableWindow(c->Hwnd(), a->Enabled ? TRUE : FALSE);
+      ::InvalidateRect(c->Hwnd(), nullptr, FALSE);
+    }
+  }
+}
+
 void Win32Form::ShowActionMenu(const std::string& menuName, TPoint screen,
                                const std::string& source) {
   const TMenuSpec* menuSpec = spec_.FindMenu(menuName);
@@ -894,10 +920,8 @@ void Win32Form::ShowActionMenu(const std::string& menuName, TPoint screen,
 
 const TMenuItem* Win32Form::ShowMenuTree(const TMenuItem& root, TPoint screen) {
   std::vector<const TMenuItem*> commands;
-  std::vector<HBITMAP> pictures;
   struct Builder {
     std::vector<const TMenuItem*>& commands;
-    std::vector<HBITMAP>& pictures;
     HMENU Build(const TMenuItem& parent) {
       HMENU menu = ::CreatePopupMenu();
       for (const auto& item : parent.Items) {
@@ -918,22 +942,24 @@ const TMenuItem* Win32Form::ShowMenuTree(const TMenuItem& root, TPoint screen) {
           commands.push_back(&item);
           mi.wID = static_cast<UINT>(commands.size());
         }
-        if (HBITMAP picture = MenuPicture(item.Image)) {
-          pictures.push_back(picture);
-          mi.fMask |= MIIM_BITMAP;
-          mi.hbmpItem = picture;
+        if (item.Image != TMenuImage::None) {
+          // Drawn by the menu's owner window when the menu paints (WM_MEASUREITEM and
+          // WM_DRAWITEM): a bitmap would be inverted when highlighted (Wine) or taken as
+          // transparent for its empty alpha channel (Windows).
+          mi.fMask |= MIIM_BITMAP | MIIM_DATA;
+          mi.hbmpItem = HBMMENU_CALLBACK;
+          mi.dwItemData = static_cast<ULONG_PTR>(item.Image);
         }
         ::InsertMenuItemW(menu, ::GetMenuItemCount(menu), TRUE, &mi);
       }
       return menu;
     }
-  } builder{commands, pictures};
+  } builder{commands};
   HMENU menu = builder.Build(root);
   ::SetForegroundWindow(Hwnd());
   const UINT chosen = ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0,
                                        Hwnd(), nullptr);
   ::DestroyMenu(menu);
-  for (HBITMAP b : pictures) ::DeleteObject(b);
   return chosen > 0 && chosen <= commands.size() ? commands[chosen - 1] : nullptr;
 }
 
@@ -978,17 +1004,6 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
       Layout();
       break;
-    case WM_ACTIVATE:
-      // As a dialog does: focus goes back where it was (or where the logic put it before the
-      // form was shown) when the form is activated again.
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND f = ::GetFocus();
-        if (f && ::IsChild(Hwnd(), f)) focus_ = f;
-      } else if (focus_ && ::IsWindow(focus_) && ::IsChild(Hwnd(), focus_)) {
-        ::SetFocus(focus_);
-        return 0;
-      }
-      break;
     case WM_LBUTTONDBLCLK:
       if (logic_) logic_->ControlEvent(*this, {TControlEventKind::DblClick, ""});
       break;
@@ -1015,6 +1030,54 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    case WM_ERASEBKGND: {
+      RECT rc;
+      ::GetClientRect(Hwnd(), &rc);
+      HBRUSH brush = ::CreateSolidBrush(ResolveColor(spec_.Color));
+      ::FillRect(reinterpret_cast<HDC>(wParam), &rc, brush);
+      ::DeleteObject(brush);
+      return 1;
+    }
+    case WM_MEASUREITEM: {
+      auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+      if (mis->CtlType != ODT_MENU || mis->itemData == 0) break;
+      mis->itemWidth = 16;
+      mis->itemHeight = 16;
+      return TRUE;
+    }
+    case WM_DRAWITEM: {
+      const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (dis->CtlType != ODT_MENU || dis->itemData == 0) break;
+      const RECT& r = dis->rcItem;
+      if (static_cast<TMenuImage>(dis->itemData) == TMenuImage::ClosedBook) {
+        DrawClosedBook(dis->hDC, r.left + (r.right - r.left - 16) / 2,
+                       r.top + (r.bottom - r.top - 16) / 2);
+      }
+      return TRUE;
+    }
+    case WM_ACTIVATE:
+      // Like a dialog: the control that had the focus gets it back, or the first that takes
+      // it; the window itself never holds it while a control could.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND f = ::GetFocus();
+        if (f && ::IsChild(Hwnd(), f)) focus_ = f;
+        return 0;
+      }
+      if (!focus_ || !::IsWindow(focus_) || !::IsWindowEnabled(focus_) ||
+          !::IsWindowVisible(focus_)) {
+        focus_ = nullptr;
+        for (auto& c : controls_) {
+          const LONG style = ::GetWindowLongW(c->Hwnd(), GWL_STYLE);
+          if ((style & WS_TABSTOP) && ::IsWindowEnabled(c->Hwnd()) &&
+              ::IsWindowVisible(c->Hwnd())) {
+            focus_ = c->Hwnd();
+            break;
+          }
+        }
+      }
+      if (!focus_) break;
+      ::SetFocus(focus_);
+      return 0;
     case WM_CLOSE:
       if (modal_) {
         if (!logic_ || logic_->FormCloseQuery(*this, TModalResult::mrCancel)) {
@@ -1182,7 +1245,8 @@ void Win32Form::SetColor(const std::string& name, TColor color) {
 
 void Win32Form::SetFocus(const std::string& name) {
   focus_ = Need(name).Hwnd();
-  ::SetFocus(focus_);
+  // Before the form shows, the focus waits for its activation.
+  if (::IsWindowVisible(Hwnd())) ::SetFocus(focus_);
 }
 
 TRect Win32Form::ScreenBoundsOf(const std::string& name) {

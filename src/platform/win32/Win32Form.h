@@ -96,6 +96,10 @@ class Win32Form : public Win32Window, public IFormControls {
   // Moves a splitter by delta pixels and lays the form out again.
   void DragSplitter(const std::string& name, int delta);
 
+  // Runs the update handler of every action a control shows and enables or disables the control
+  // to match (repainted only when that changes). Meant for when the message queue falls idle.
+  void UpdateActions();
+
   // Shows a declared menu of actions at a screen point; returns when it has closed, after the
   // chosen action ran.
   // source: the control the menu belongs to, told to the form's logic with an entry that has
@@ -175,11 +179,12 @@ class Win32Form : public Win32Window, public IFormControls {
   std::vector<std::unique_ptr<Win32Control>> controls_;
   GdiFont font_;
   HWND tooltip_ = nullptr;
+  // The control that gets the focus when the form is activated (kept while it is inactive).
+  HWND focus_ = nullptr;
   TActionList* actions_ = nullptr;
   IFormLogic* logic_ = nullptr;
   TModalResult modalResult_ = TModalResult::mrNone;
   bool modal_ = false;
-  HWND focus_ = nullptr;  // the control that has the focus while the form is active
 };
 
 // Modal forms over one owner window, each created for one showing and released after it.

@@ -111,7 +111,11 @@ void Win32MainWindow::Show() {
 
 int Win32MainWindow::RunMessageLoop() {
   MSG msg;
-  while (::GetMessageW(&msg, nullptr, 0, 0) > 0) {
+  while (true) {
+    // The queue has fallen idle: buttons follow their actions (the bookmark button the file's
+    // existence) once per burst of messages, not at every timer tick.
+    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && form_ && !closed_) UpdateActions();
+    if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
     if (HandleShortcut(msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);
@@ -470,6 +474,13 @@ void Win32MainWindow::SetColor(TColor color) {
   if (backBrush_) ::DeleteObject(backBrush_);
   backBrush_ = ::CreateSolidBrush(ResolveColor(color));
   ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+TPoint Win32MainWindow::ControlToScreen(const std::string& control, TPoint client) {
+  POINT p{client.X, client.Y};
+  Win32Control* c = Control(control);
+  ::ClientToScreen(c ? c->Hwnd() : Hwnd(), &p);
+  return {p.x, p.y};
 }
 
 void Win32MainWindow::SetTabControlClientAligned() { SetAlign("TabControl", TAlign::alClient); }

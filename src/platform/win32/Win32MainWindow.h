@@ -59,6 +59,7 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   void SetTopPanelColor(TColor color) override;
   void SetColor(TColor color) override;
   void SetTabControlClientAligned() override;
+  TPoint ControlToScreen(const std::string& control, TPoint client) override;
   ITabStrip& TabControl() override { return tabs_; }
   ITimer& Timer() override { return timer_; }
   void BeginCaptionMove(TPoint panelPoint) override;

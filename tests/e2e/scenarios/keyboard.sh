@@ -26,12 +26,12 @@ test_keys_switch_between_editors() {
   wait_until 5 passes_since "$mark" 6 || fail "no passes"
   selected_is 0 || fail "the first tab is not selected: $(probe tabs | head -1)"
 
-  probe chord control+tab >/dev/null
+  probe keys control+tab >/dev/null
   wait_until 3 foreground_is "$b" || fail "Ctrl+Tab did not bring b.txt: $(probe foreground)"
   expect_match "selected=1 " "$(probe tabs | head -1)"
-  probe chord control+shift+tab >/dev/null
+  probe keys control+shift+tab >/dev/null
   wait_until 3 foreground_is "$c" || fail "Ctrl+Shift+Tab did not bring c.txt back"
-  probe chord alt+3 >/dev/null
+  probe keys alt+3 >/dev/null
   wait_until 3 foreground_is "$a" || fail "Alt+3 did not bring a.txt: $(probe foreground)"
   expect_match "selected=2 " "$(probe tabs | head -1)"
 }
@@ -49,8 +49,8 @@ test_keys_belong_to_other_programs_when_they_are_in_front() {
   mark=$(log_mark ed)
   wait_until 5 passes_since "$mark" 4 || fail "no pass"
   mark=$(log_mark ed)
-  probe chord control+tab >/dev/null
-  probe chord alt+1 >/dev/null
+  probe keys control+tab >/dev/null
+  probe keys alt+1 >/dev/null
   wait_until 5 passes_since "$mark" 4 || fail "no pass"
   notepad_in_front || fail "the keys took notepad's place: $(probe foreground)"
   expect_eq 0 "$(log_since ed "$mark" | grep -c '^ACTIVATE ')" "editor activations"
