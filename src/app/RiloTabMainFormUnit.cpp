@@ -14,6 +14,7 @@
 #include "launch/CommandLineDialogUnit.h"
 #include "settings/IniFile.h"
 #include "settings/OptionsFormUnit.h"
+#include "settings/RiloFontDialogUnit.h"
 
 namespace rilo {
 
@@ -251,6 +252,12 @@ TRiloTabMainForm::TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, 
   FActions.Bind(*this, MainFormActions());
   FTopMostAction = FindAction("TopMostAction");
   FRiloTopMostAction = FindAction("RiloTopMostAction");
+  // The options dialog's font button opens the program's own font dialog.
+  FChooseFont = [this](TFontDesc& font) {
+    return ExecuteFontDialog({FView.ModalForms(), FPorts.Keyboard, FPorts.Compare, FPorts.Dialogs,
+                              FPorts.Fonts, FPorts.Colors},
+                             font);
+  };
 }
 
 // ---- Lifecycle ----

@@ -18,6 +18,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
 #include "platform/MainWindowView.h"
+#include "platform/Screen.h"
 #include "platform/Shell.h"
 #include "platform/TextPorts.h"
 #include "platform/Thumbnails.h"
@@ -92,6 +93,9 @@ struct TMainFormPorts {
   IVersionResource& Version;
   IHintPointer& Pointer;
   IThumbnailList& Thumbnails;
+  // The screen's typefaces and system colours (the font dialog lists and shows them).
+  IFontList& Fonts;
+  ISystemColors& Colors;
   TStartupShow Startup{};
 };
 

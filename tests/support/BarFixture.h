@@ -7,6 +7,7 @@
 #include "app/RiloTabMainFormUnit.h"
 #include "platform/memory/MemoryDesktop.h"
 #include "platform/memory/MemoryFileSystem.h"
+#include "platform/memory/MemoryScreen.h"
 #include "platform/memory/MemoryText.h"
 #include "platform/memory/MemoryThumbnails.h"
 #include "platform/memory/MemoryWidgets.h"
@@ -21,7 +22,7 @@ struct BarFixture {
   explicit BarFixture(std::vector<std::string> args = {}, bool create = true,
                       TStartupShow startup = {})
       : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare, version, pointer,
-              thumbnails, startup},
+              thumbnails, fonts, colors, startup},
              view, kExePath, std::move(args)) {
     view.Attach(form);
     view.dialogs = &dialogs;
@@ -47,6 +48,8 @@ struct BarFixture {
   PeVersionResource version{files, ansi};
   MemoryHintPointer pointer;
   MemoryThumbnails thumbnails;
+  MemoryFontList fonts;
+  MemorySystemColors colors;
   MemoryMainWindowView view{desktop};
   TRiloTabMainForm form;
 };

@@ -8,6 +8,7 @@
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32MainWindow.h"
+#include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32TabHints.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Thumbnails.h"
@@ -25,7 +26,7 @@ struct Win32Bar {
   explicit Win32Bar(const char* exePath = "C:\\rilo\\RiloTab.exe")
       : window(::GetModuleHandleW(nullptr)),
         form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare, version, pointer,
-              thumbnails},
+              thumbnails, fonts, colors},
              window, exePath, {}) {
     created = window.Create();
     window.Attach(form, dialogs);
@@ -43,6 +44,8 @@ struct Win32Bar {
   Win32VersionResource version;
   Win32HintPointer pointer;
   Win32Thumbnails thumbnails;
+  Win32FontList fonts;
+  Win32SystemColors colors;
   Win32MainWindow window;
   TRiloTabMainForm form;
   bool created = false;

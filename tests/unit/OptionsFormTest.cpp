@@ -2,6 +2,7 @@
 // main window and what Cancel leaves alone, and the live preview.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -531,3 +532,36 @@ TEST(OptionsFormLayout, PagesAndTheSampleFillTheDialogAt96Dpi) {
 
 }  // namespace
 }  // namespace rilo
+
+namespace rilo::test {
+namespace {
+
+// The font button opens the program's own font dialog over the options dialog; its OK puts
+// the chosen font on the bar's tabs once the options dialog's OK follows.
+TEST(OptionsFontDialog, FontButtonOpensTheFontDialogAndItsChoiceReachesTheTabs) {
+  BarFixture bar;
+  bar.fonts.fonts = {{"メイリオ"}, {"IPAPGothic"}, {"Tahoma"}};
+  std::vector<std::string> shown;
+  bar.view.modalForms.script = [&](MemoryForm& f) {
+    shown.push_back(f.Spec().Name);
+    if (f.Spec().Name == "RiloFontDialog") {
+      const auto names = f.Items("JvFontComboBox");
+      const auto at = std::find(names.begin(), names.end(), "IPAPGothic");
+      EXPECT_NE(at, names.end());
+      f.Choose("JvFontComboBox", static_cast<int>(at - names.begin()));
+      f.Type("FontSizeComboBox", "14");
+      f.Click("BitBtn1");
+      return TModalResult::mrNone;
+    }
+    f.Click("BitBtn3");
+    f.Click("BitBtn1");
+    return TModalResult::mrNone;
+  };
+  bar.form.SetOptionsActionExecute(*bar.form.FindAction("SetOptionsAction"));
+  EXPECT_EQ(shown, (std::vector<std::string>{"OptionsForm", "RiloFontDialog"}));
+  EXPECT_EQ(bar.view.tabs.Font().Name, "IPAPGothic");
+  EXPECT_EQ(bar.view.tabs.Font().Size, 14);
+}
+
+}  // namespace
+}  // namespace rilo::test

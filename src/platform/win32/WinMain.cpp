@@ -13,6 +13,7 @@
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32MainWindow.h"
+#include "platform/win32/Win32Screen.h"
 #include "platform/win32/Win32TabHints.h"
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Thumbnails.h"
@@ -82,6 +83,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   rilo::Win32VersionResource version;
   rilo::Win32HintPointer pointer;
   rilo::Win32Thumbnails thumbnails;
+  rilo::Win32FontList fonts;
+  rilo::Win32SystemColors colors;
   rilo::Win32MainWindow window(instance);
   int code = 1;
   if (window.Create()) {
@@ -94,7 +97,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const rilo::TStartupShow show{(startup.dwFlags & STARTF_USESHOWWINDOW) != 0,
                                   startup.wShowWindow};
     rilo::TRiloTabMainForm form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare,
-                                 version, pointer, thumbnails, show},
+                                 version, pointer, thumbnails, fonts, colors, show},
                                 window, ExePath(), Arguments());
     window.Attach(form, dialogs);
     window.AttachHints(thumbnails);
