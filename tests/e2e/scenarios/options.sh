@@ -173,10 +173,72 @@ test_shift_opens_the_settings_file() {
   clear_ini_handler
 }
 
+# fontdlg_up: the font dialog on the screen, over the options dialog.
+fontdlg_up() {
+  local w
+  for w in $(probe windows "$DIALOG" 2>/dev/null); do
+    probe info "$w" | awk '$5 == 1 && $10 == "RiloFontDialog" { print $2; ok = 1 } END { exit !ok }' &&
+      return 0
+  done
+  return 1
+}
+# sample_shows DIALOG NAME: the font dialog's sample starts with the face's name.
+sample_shows() { probe texts "$1" | grep -q "^RichEdit[0-9A-Za-z]* $2"; }
+tab_height() {
+  local r
+  read -r -a r <<<"$(probe tab-rect 0)"
+  echo $((r[3] - r[1]))
+}
+
+test_font_button_opens_the_font_dialog_and_its_font_reaches_the_tabs() {
+  editor_start ed 'C:\o\フォント.txt' --pos=300,400,400,200
+  bar_start
+  probe wait-tabs 1 5000 >/dev/null || fail "no tab"
+  local before dlg pages fd name
+  before="$(tab_height)"
+  open_with_ctrl_o
+  dlg="$(dialog_up)"
+  pages="$(probe child "$dlg" SysTabControl32 0)"
+  click_at $(probe tab-point 1 "$pages")
+  wait_until 5 test "$(probe tabs "$pages" | sed -n 's/.*selected=\([0-9]*\).*/\1/p')" = 1 ||
+    fail "page タブ not selected"
+  click_window "$(probe child-text "$dlg" 'フォント(&F)..')"
+  wait_until 5 fontdlg_up || fail "the font button showed no font dialog"
+  fd="$(fontdlg_up)"
+  # The font list has the focus: "I" picks the first face starting with it; the size box
+  # takes 14.
+  probe keys I >/dev/null
+  name="$(probe texts "$fd" | awk '$1 == "ComboBox" { print $2; exit }')"
+  case "$name" in I*) ;; *) fail "the font list shows '$name'" ;; esac
+  click_window "$(probe child "$fd" Edit 0)"
+  probe keys "$VK_END" "$VK_BACK" "$VK_BACK" 0x31 0x34 >/dev/null
+  wait_until 5 sample_shows "$fd" "$name" ||
+    fail "the sample does not show $name: $(probe texts "$fd" | grep RichEdit)"
+  e2e_screenshot font-dialog >/dev/null
+  click_window "$(probe child-text "$fd" OK)"
+  wait_until 5 test -z "$(fontdlg_up)" || fail "OK did not close the font dialog"
+  click_window "$(probe child-text "$dlg" OK)"
+  wait_until 5 dialog_gone || fail "OK did not close the options dialog"
+  wait_until 5 test "$(tab_height)" -gt "$before" ||
+    fail "the tabs kept their height $before at 14 pt"
+  e2e_screenshot bar-in-new-font >/dev/null
+
+  probe close-bar >/dev/null
+  wait_until 5 bar_gone || fail "the bar did not close"
+  local text
+  text="$(ini)"
+  expect_match "^FontName=$name\$" "$text" "font name saved"
+  expect_match '^FontSize=14$' "$text" "font size saved"
+  expect_match '^FontStyle=0$' "$text" "font style saved"
+  expect_match '^FontColor=' "$text" "font colour saved"
+}
+
 e2e_begin
 clear_ini_handler
 e2e_test "Ctrl+O opens the options dialog; its preview follows; OK applies and is saved" \
   test_options_dialog_edits_and_ok_applies
+e2e_test "the font button opens the font dialog; its font reaches the tabs and the file" \
+  test_font_button_opens_the_font_dialog_and_its_font_reaches_the_tabs
 e2e_test "Cancel leaves the bar and its settings alone" test_cancel_leaves_the_bar_alone
 e2e_test "Shift with the options button opens the settings file through the shell" \
   test_shift_opens_the_settings_file
