@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/TabKeys.h"
+#include "app/WindowEventPasses.h"
 #include "common/Application.h"
 #include "common/Types.h"
 #include "platform/Clock.h"
@@ -17,6 +18,7 @@
 #include "platform/MainWindowView.h"
 #include "platform/Shell.h"
 #include "platform/TextPorts.h"
+#include "platform/WindowEvents.h"
 #include "settings/SettingsRules.h"
 #include "ui/FormSpec.h"
 
@@ -83,6 +85,7 @@ struct TMainFormPorts {
   IDialogs& Dialogs;
   const IAnsiCodec& Ansi;
   const ITextCompare& Compare;
+  IWindowEvents& WindowEvents;
   TStartupShow Startup{};
 };
 
@@ -98,6 +101,8 @@ class TRiloTabMainForm {
   // Lifecycle.
   void FormCreate();
   void FormDestroy();
+  // The window is on the screen: window events are listened to and the first pass runs.
+  void FormShow();
   // Saves the settings; true: the close may go on. When the save fails the user is told which
   // file and why, and chooses whether to quit without saving. One close runs at a time: a
   // close asked while that question is up gets false, one asked once the bar is closing joins
@@ -119,6 +124,9 @@ class TRiloTabMainForm {
 
   // Discovery.
   void TimerTimer();
+  // The one-shot timer that window events arm has fired.
+  void EventTimerTimer();
+  const TWindowEventPasses& EventPasses() const { return FEventPasses; }
   // A tab key (a system hot key held while an editor is in front) was pressed.
   void HotKeyPressed(int id);
   const TTabKeys& TabKeys() const { return FTabKeys; }
@@ -254,6 +262,7 @@ class TRiloTabMainForm {
   TTabKeys FTabKeys;
   TWindowList FCurrentWindows;
   TWindowList FTabWindows;
+  TWindowEventPasses FEventPasses;
   int FClickedTab = -1;
   WindowHandle FClickedWindow;
   enum class TCloseState { Open, Asking, Closing };

@@ -9,6 +9,7 @@
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryText.h"
 #include "platform/memory/MemoryWidgets.h"
+#include "platform/memory/MemoryWindowEvents.h"
 #include "support/Cp932Codec.h"
 
 namespace rilo::test {
@@ -18,8 +19,8 @@ inline constexpr char kExePath[] = "C:\\Tools\\RiloTab\\RiloTab.exe";
 struct BarFixture {
   explicit BarFixture(std::vector<std::string> args = {}, bool create = true,
                       TStartupShow startup = {})
-      : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare, startup}, view,
-             kExePath, std::move(args)) {
+      : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare, events, startup},
+             view, kExePath, std::move(args)) {
     view.Attach(form);
     view.dialogs = &dialogs;
     if (create) form.FormCreate();
@@ -41,6 +42,7 @@ struct BarFixture {
   MemoryFileSystem files;
   Cp932Codec ansi;
   PortableTextCompare compare;
+  MemoryWindowEvents events{desktop};
   MemoryMainWindowView view{desktop};
   TRiloTabMainForm form;
 };

@@ -204,6 +204,7 @@ class MemoryMainWindowView : public IMainWindowView {
   void SetTabControlClientAligned() override { tabClientAligned = true; }
   ITabStrip& TabControl() override { return tabs; }
   ITimer& Timer() override { return timer; }
+  ITimer& EventTimer() override { return eventTimer; }
   void BeginCaptionMove(TPoint panelPoint) override { captionMoves.push_back(panelPoint); }
   void SetTopMostZOrder(bool topMost) override { zorderCalls.push_back(topMost); }
   void PopupMenu(const std::string& menuName, TPoint screen) override;
@@ -222,6 +223,7 @@ class MemoryMainWindowView : public IMainWindowView {
 
   MemoryTabStrip tabs;
   MemoryTimer timer{desktop_};
+  MemoryTimer eventTimer{desktop_};  // off until armed
   std::string topCaption;
   TColor topColor = clActiveCaption;
   TColor color = clBtnFace;

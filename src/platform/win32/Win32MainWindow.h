@@ -33,6 +33,7 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   // Creates the window and its controls, hidden.
   bool Create();
   void Attach(TRiloTabMainForm& form, IDialogs& dialogs);
+  // Shows the window; the form then starts discovery (FormShow).
   void Show();
   // Runs until the application is told to end; returns the exit code.
   int RunMessageLoop();
@@ -55,6 +56,7 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   void SetTabControlClientAligned() override;
   ITabStrip& TabControl() override { return tabs_; }
   ITimer& Timer() override { return timer_; }
+  ITimer& EventTimer() override { return eventTimer_; }
   void BeginCaptionMove(TPoint panelPoint) override;
   void SetTopMostZOrder(bool topMost) override;
   void PopupMenu(const std::string& menuName, TPoint screen) override;
@@ -86,6 +88,7 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
 
   Win32TabStrip tabs_;
   Win32Timer timer_;
+  Win32Timer eventTimer_;
   Win32ModalForms modalForms_;
   Win32HotKeys hotKeys_;
   TColor topColor_ = clActiveCaption;

@@ -14,6 +14,7 @@
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32MainWindow.h"
 #include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32WindowEvents.h"
 
 namespace {
 
@@ -76,6 +77,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   rilo::Win32Dialogs dialogs;
   rilo::Win32AnsiCodec ansi;
   rilo::Win32TextCompare compare;
+  rilo::Win32WindowEvents windowEvents;
   rilo::Win32MainWindow window(instance);
   int code = 1;
   if (window.Create()) {
@@ -87,8 +89,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const rilo::TStartupShow show{(startup.dwFlags & STARTF_USESHOWWINDOW) != 0,
                                   startup.wShowWindow};
     rilo::TRiloTabMainForm form(
-        {desktop, clock, keyboard, shell, files, dialogs, ansi, compare, show}, window, ExePath(),
-        Arguments());
+        {desktop, clock, keyboard, shell, files, dialogs, ansi, compare, windowEvents, show},
+        window, ExePath(), Arguments());
     window.Attach(form, dialogs);
     try {
       form.FormCreate();
