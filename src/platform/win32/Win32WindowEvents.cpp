@@ -82,6 +82,10 @@ void Win32WindowEvents::Deliver(DWORD event, HWND hwnd) {
   if (::IsWindow(hwnd)) {
     // Top-level windows only: child controls come and go and rename themselves all the time.
     if (::GetAncestor(hwnd, GA_PARENT) != ::GetDesktopWindow()) return;
+    // Wine reports the own process's windows despite WINEVENT_SKIPOWNPROCESS.
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == ::GetCurrentProcessId()) return;
     wchar_t buf[260] = {};
     ::GetClassNameW(hwnd, buf, 260);
     className = Narrow(buf);
