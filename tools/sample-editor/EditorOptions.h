@@ -27,6 +27,8 @@ struct EditorOptions {
   int hangAfterMs = -1;
   int renameAfterMs = -1;
   std::wstring renamePath;
+  int openEveryMs = -1;  // --open-every=MS:N: N more documents, one every MS ms
+  int openCount = 0;
   bool hasPos = false;
   int x = 0, y = 0, width = 0, height = 0;
 
