@@ -19,7 +19,8 @@ class TWindowEventPasses : public IWindowEventSink {
  public:
   // Long enough to take in the events of one user action (a new document window is created,
   // shown, named and activated within a few milliseconds), short enough to be seen as at once.
-  static constexpr std::uint32_t kCoalesceMs = 30;
+  // Windows rounds timers up to its tick (about 16 ms), so there it is 16 to 32 ms.
+  static constexpr std::uint32_t kCoalesceMs = 20;
 
   // timer: a one-shot timer of the main window, off until an event arms it; tabs: the tracked
   // windows, read when an event comes.
