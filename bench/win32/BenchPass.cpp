@@ -2,7 +2,7 @@
 // floor: the bare EnumWindows + class filter + the same query round trips. Prints the ratio.
 // Then how soon a new editor window gets its tab, with window events and with the one-second
 // pass alone; how soon the tabs are there after the bar shows; and an idle bar beside 10
-// editors: CPU time and strip rebuilds over 30 seconds.
+// editors, with and without window events: CPU time and strip rebuilds over 30 seconds each.
 #include <windows.h>
 
 #include <algorithm>
@@ -122,11 +122,13 @@ bool Pump(DWORD timeoutMs, Done done) {
   const DWORD start = ::GetTickCount();
   MSG msg;
   while (!done()) {
-    if (::GetTickCount() - start >= timeoutMs) return false;
+    const DWORD spent = ::GetTickCount() - start;
+    if (spent >= timeoutMs) return false;
     if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
       ::DispatchMessageW(&msg);
     } else {
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(timeoutMs - spent, 100),
+                                  QS_ALLINPUT);
     }
   }
   return true;
@@ -179,6 +181,24 @@ double CpuSeconds() {
            1e7;
   };
   return sec(k) + sec(u);
+}
+
+// A bar beside the running editors, left alone: its CPU time and strip rebuilds.
+void Idle(bool windowEvents, int seconds) {
+  Bar bar("C:\\rilo\\RiloTab.exe", windowEvents);
+  bar.window.Show();
+  // The first pass (at show) builds the strip; the idle count starts after the next one.
+  Pump(1500, [] { return false; });
+  const int rebuilds = bar.form.RebuildCount();
+  const double cpu = CpuSeconds();
+  Pump(static_cast<DWORD>(seconds) * 1000, [] { return false; });
+  const double used = CpuSeconds() - cpu;
+  std::printf("%-22s tabs %d, strip rebuilds while idle %d, bar CPU %.3f s (%.2f%% of one core)\n",
+              windowEvents ? "window events + pass" : "one-second pass only",
+              bar.window.TabControl().Count(), bar.form.RebuildCount() - rebuilds, used,
+              100.0 * used / seconds);
+  bar.form.FormDestroy();
+  bar.window.Destroy();
 }
 
 }  // namespace
@@ -256,35 +276,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 200 && CountEditors() > 0; ++i) ::Sleep(25);
   }
 
-  std::printf("\nidle bar beside 10 editors for %d s\n", idleSeconds);
+  std::printf("\nidle bar beside 10 editors for %d s each\n", idleSeconds);
   PROCESS_INFORMATION editors = StartEditors(10, 0);
-  Bar bar;
-  bar.window.Show();
-  // The first pass (at show) builds the strip; the idle count starts after the next one.
-  const DWORD start = ::GetTickCount();
-  MSG msg;
-  while (::GetTickCount() - start < 1500) {
-    if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::DispatchMessageW(&msg);
-    } else {
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-  }
-  const int rebuilds = bar.form.RebuildCount();
-  const double cpu = CpuSeconds();
-  const DWORD idleStart = ::GetTickCount();
-  while (::GetTickCount() - idleStart < static_cast<DWORD>(idleSeconds) * 1000) {
-    if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::DispatchMessageW(&msg);
-    } else {
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-    }
-  }
-  const double used = CpuSeconds() - cpu;
-  std::printf("tabs %d, strip rebuilds while idle %d, bar CPU %.3f s (%.2f%% of one core)\n",
-              bar.window.TabControl().Count(), bar.form.RebuildCount() - rebuilds, used,
-              100.0 * used / idleSeconds);
-  bar.window.Destroy();
+  for (const bool events : {true, false}) Idle(events, idleSeconds);
   Stop(editors);
   return 0;
 }
