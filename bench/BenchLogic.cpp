@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "app/WindowEventPasses.h"
 #include "common/EditorContract.h"
 #include "launch/BookmarkMenu.h"
 #include "launch/BookmarkReader.h"
@@ -65,6 +67,58 @@ void BM_RenamePass(benchmark::State& state) {
     bar.desktop.SetPath(some, (++i % 2) ? "C:\\a.txt" : "C:\\b.txt");
     bar.Tick();
   }
+}
+
+// From a change on the desktop to the strip showing it, in simulated milliseconds (counter
+// "ms"), beside 10 editors: kind 0 a foreground change, 1 a rename, 2 a close; events on (1) or
+// the one-second pass alone (0). The real time is what the event handling and the pass cost.
+void BM_EventToStrip(benchmark::State& state) {
+  const int kind = static_cast<int>(state.range(0));
+  const bool events = state.range(1) != 0;
+  BarFixture bar;
+  AddEditors(bar, 10);
+  if (events) {
+    bar.form.FormShow();
+  } else {
+    bar.Tick();
+  }
+  bar.view.RunFor(1);
+  std::vector<WindowHandle> tabs = bar.TabObjects();
+  double total = 0;
+  int n = 0, i = 0;
+  for (auto _ : state) {
+    ++i;
+    WindowHandle target = tabs[i % 2];
+    std::function<bool()> shown;
+    state.PauseTiming();
+    if (kind == 2) {
+      target = bar.desktop.AddEditor("C:\\docs\\extra.txt");
+      while (bar.view.tabs.Count() < 11) bar.view.RunFor(1);
+    }
+    // The changes come at every phase of the one-second pass.
+    bar.view.RunFor(static_cast<std::uint32_t>(i * 137 % 1000));
+    state.ResumeTiming();
+    const std::uint32_t start = bar.desktop.TickCount();
+    const std::string caption = "doc-" + std::to_string(i) + ".txt";
+    switch (kind) {
+      case 0:
+        bar.desktop.SetForeground(target);
+        shown = [&] { return bar.form.SelectedWindow() == target; };
+        break;
+      case 1:
+        bar.desktop.SetPath(target, "C:\\docs\\" + caption);
+        shown = [&] { return bar.view.tabs.Caption(i % 2) == caption; };
+        break;
+      default:
+        bar.desktop.DestroyWindow(target);
+        shown = [&] { return bar.view.tabs.Count() == 10; };
+        break;
+    }
+    while (!shown()) bar.view.RunFor(1);
+    total += bar.desktop.TickCount() - start;
+    ++n;
+  }
+  state.counters["ms"] = total / n;
 }
 
 // A bookmark file of n nodes (UTF-8 with its mark): groups of a top-level folder, nine folders
@@ -146,6 +200,7 @@ void BM_BookmarkLinks(benchmark::State& state) {
   state.SetComplexityN(n);
 }
 
+BENCHMARK(BM_EventToStrip)->ArgsProduct({{0, 1, 2}, {1, 0}});
 BENCHMARK(BM_Floor)->Arg(1)->Arg(10)->Arg(50);
 BENCHMARK(BM_IdlePass)->Arg(1)->Arg(10)->Arg(50);
 BENCHMARK(BM_RenamePass)->Arg(1)->Arg(10)->Arg(50);
@@ -157,10 +212,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   // Collect the runs, then print each pass against the floor measured in the same run.
   struct Collect : benchmark::ConsoleReporter {
-    std::map<std::string, double> times;
+    std::map<std::string, double> times, ms;
     void ReportRuns(const std::vector<Run>& runs) override {
       ConsoleReporter::ReportRuns(runs);
-      for (const auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+      for (const auto& r : runs) {
+        times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+        if (auto c = r.counters.find("ms"); c != r.counters.end())
+          ms[r.benchmark_name()] = c->second;
+      }
     }
   } reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -170,6 +229,15 @@ int main(int argc, char** argv) {
     const double floor = reporter.times["BM_Floor" + arg];
     std::printf("%-8d %14.2f %14.2f\n", n, reporter.times["BM_IdlePass" + arg] / floor,
                 reporter.times["BM_RenamePass" + arg] / floor);
+  }
+  std::printf("\nchange to strip, simulated ms (coalescing interval %u ms)\n",
+              rilo::TWindowEventPasses::kCoalesceMs);
+  std::printf("%-12s %14s %14s\n", "change", "events", "pass only");
+  const char* kinds[] = {"foreground", "rename", "close"};
+  for (int k = 0; k < 3; ++k) {
+    const std::string name = "BM_EventToStrip/" + std::to_string(k);
+    std::printf("%-12s %14.1f %14.1f\n", kinds[k], reporter.ms[name + "/1"],
+                reporter.ms[name + "/0"]);
   }
   std::printf("\n%-8s %14s\n", "links", "ns per link");
   for (int n : {1000, 10000, 100000}) {

@@ -1,10 +1,13 @@
 // The discovery pass under Wine against real stand-in editor processes, side by side with its
 // floor: the bare EnumWindows + class filter + the same query round trips. Prints the ratio.
-// Then an idle bar beside 10 editors: CPU time and strip rebuilds over 30 seconds.
+// Then how soon a new editor window gets its tab, with window events and with the one-second
+// pass alone; how soon the tabs are there after the bar shows; and an idle bar beside 10
+// editors, with and without window events: CPU time and strip rebuilds over 30 seconds each.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -38,13 +41,14 @@ int CountEditors() {
 }
 
 // Starts one stand-in editor process with n documents and waits for its windows.
-PROCESS_INFORMATION StartEditors(int n, int already) {
+PROCESS_INFORMATION StartEditors(int n, int already, const std::wstring& switches = L"") {
   wchar_t exe[MAX_PATH];
   ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
   std::wstring dir(exe);
   dir.resize(dir.find_last_of(L"\\/") + 1);
   std::wstring cmd = L"\"" + dir + L"RiloQuend.exe\"";
   for (int i = 0; i < n; ++i) cmd += L" C:\\bench\\doc" + std::to_wstring(i) + L".txt";
+  if (!switches.empty()) cmd += L" " + switches;
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
@@ -106,6 +110,68 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 
+double Percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  const std::size_t i = static_cast<std::size_t>(p * static_cast<double>(v.size() - 1) + 0.5);
+  return v[std::min(i, v.size() - 1)];
+}
+
+// Runs the bar's messages until done() holds after one of them, or timeoutMs has passed.
+template <typename Done>
+bool Pump(DWORD timeoutMs, Done done) {
+  const DWORD start = ::GetTickCount();
+  MSG msg;
+  while (!done()) {
+    const DWORD spent = ::GetTickCount() - start;
+    if (spent >= timeoutMs) return false;
+    if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      ::DispatchMessageW(&msg);
+    } else {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(timeoutMs - spent, 100),
+                                  QS_ALLINPUT);
+    }
+  }
+  return true;
+}
+
+// From each new editor window's creation to its tab: the editor opens `windows` documents one
+// every `everyMs`, each named after the performance counter at its creation; the tab's path
+// tells when the window was made, and the bar's messages run here, so the moment the pass that
+// adds the tab returns is seen at once.
+std::vector<double> CreationToTab(bool windowEvents, int windows, int everyMs) {
+  PROCESS_INFORMATION editors = StartEditors(
+      1, 0, L"--open-every=" + std::to_wstring(everyMs) + L":" + std::to_wstring(windows));
+  Bar bar("C:\\rilo\\RiloTab.exe", windowEvents);
+  bar.window.Show();
+  LARGE_INTEGER freq;
+  ::QueryPerformanceFrequency(&freq);
+  const std::string prefix = "C:\\opened\\";
+  std::vector<double> latencies;
+  std::vector<std::string> seen;
+  Pump(static_cast<DWORD>(windows * everyMs + 5000), [&] {
+    LARGE_INTEGER now;
+    ::QueryPerformanceCounter(&now);
+    for (const auto& e : bar.form.TabWindows()) {
+      if (e.Path.compare(0, prefix.size(), prefix) != 0) continue;
+      if (std::find(seen.begin(), seen.end(), e.Path) != seen.end()) continue;
+      seen.push_back(e.Path);
+      const long long made = std::atoll(e.Path.c_str() + prefix.size());
+      latencies.push_back(1000.0 * static_cast<double>(now.QuadPart - made) /
+                          static_cast<double>(freq.QuadPart));
+    }
+    return static_cast<int>(seen.size()) >= windows;
+  });
+  if (static_cast<int>(latencies.size()) < windows) {
+    std::fprintf(stderr, "only %d of %d windows got a tab\n", static_cast<int>(latencies.size()),
+                 windows);
+  }
+  bar.form.FormDestroy();
+  bar.window.Destroy();
+  Stop(editors);
+  for (int i = 0; i < 200 && CountEditors() > 0; ++i) ::Sleep(25);
+  return latencies;
+}
+
 double CpuSeconds() {
   FILETIME c, e, k, u;
   ::GetProcessTimes(::GetCurrentProcess(), &c, &e, &k, &u);
@@ -115,6 +181,24 @@ double CpuSeconds() {
            1e7;
   };
   return sec(k) + sec(u);
+}
+
+// A bar beside the running editors, left alone: its CPU time and strip rebuilds.
+void Idle(bool windowEvents, int seconds) {
+  Bar bar("C:\\rilo\\RiloTab.exe", windowEvents);
+  bar.window.Show();
+  // The first pass (at show) builds the strip; the idle count starts after the next one.
+  Pump(1500, [] { return false; });
+  const int rebuilds = bar.form.RebuildCount();
+  const double cpu = CpuSeconds();
+  Pump(static_cast<DWORD>(seconds) * 1000, [] { return false; });
+  const double used = CpuSeconds() - cpu;
+  std::printf("%-22s tabs %d, strip rebuilds while idle %d, bar CPU %.3f s (%.2f%% of one core)\n",
+              windowEvents ? "window events + pass" : "one-second pass only",
+              bar.window.TabControl().Count(), bar.form.RebuildCount() - rebuilds, used,
+              100.0 * used / seconds);
+  bar.form.FormDestroy();
+  bar.window.Destroy();
 }
 
 }  // namespace
@@ -155,35 +239,46 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 200 && CountEditors() > 0; ++i) ::Sleep(25);
   }
 
-  std::printf("\nidle bar beside 10 editors for %d s\n", idleSeconds);
+  {
+    constexpr int kWindows = 50, kEveryMs = 137;  // phases spread over the one-second pass
+    std::printf("\nnew editor window (another process) to its tab, %d windows, one every %d ms\n",
+                kWindows, kEveryMs);
+    std::printf("%-22s %10s %10s %10s\n", "", "median ms", "p95 ms", "max ms");
+    for (const bool events : {true, false}) {
+      const std::vector<double> l = CreationToTab(events, kWindows, kEveryMs);
+      if (l.empty()) continue;
+      std::printf("%-22s %10.1f %10.1f %10.1f\n",
+                  events ? "window events + pass" : "one-second pass only", Percentile(l, 0.5),
+                  Percentile(l, 0.95), Percentile(l, 1.0));
+    }
+  }
+
+  {
+    std::printf("\nbar shown beside 10 editors to their 10 tabs (10 starts)\n");
+    PROCESS_INFORMATION editors = StartEditors(10, 0);
+    std::vector<double> starts;
+    for (int i = 0; i < 10; ++i) {
+      Bar bar;
+      const double t = Now();
+      bar.window.Show();
+      if (Pump(5000, [&] { return bar.window.TabControl().Count() == 10; })) {
+        starts.push_back((Now() - t) * 1000);
+      }
+      bar.form.FormDestroy();
+      bar.window.Destroy();
+    }
+    if (!starts.empty()) {
+      std::printf("median %.1f ms, max %.1f ms (%d of 10 starts had their tabs within 5 s)\n",
+                  Percentile(starts, 0.5), Percentile(starts, 1.0),
+                  static_cast<int>(starts.size()));
+    }
+    Stop(editors);
+    for (int i = 0; i < 200 && CountEditors() > 0; ++i) ::Sleep(25);
+  }
+
+  std::printf("\nidle bar beside 10 editors for %d s each\n", idleSeconds);
   PROCESS_INFORMATION editors = StartEditors(10, 0);
-  Bar bar;
-  bar.window.Show();
-  // The first pass (one interval in) builds the strip; count from there.
-  const DWORD start = ::GetTickCount();
-  MSG msg;
-  while (::GetTickCount() - start < 1500) {
-    if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::DispatchMessageW(&msg);
-    } else {
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-    }
-  }
-  const int rebuilds = bar.form.RebuildCount();
-  const double cpu = CpuSeconds();
-  const DWORD idleStart = ::GetTickCount();
-  while (::GetTickCount() - idleStart < static_cast<DWORD>(idleSeconds) * 1000) {
-    if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      ::DispatchMessageW(&msg);
-    } else {
-      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
-    }
-  }
-  const double used = CpuSeconds() - cpu;
-  std::printf("tabs %d, strip rebuilds while idle %d, bar CPU %.3f s (%.2f%% of one core)\n",
-              bar.window.TabControl().Count(), bar.form.RebuildCount() - rebuilds, used,
-              100.0 * used / idleSeconds);
-  bar.window.Destroy();
+  for (const bool events : {true, false}) Idle(events, idleSeconds);
   Stop(editors);
   return 0;
 }

@@ -248,7 +248,8 @@ TRiloTabMainForm::TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, 
       FView(view),
       FExePath(std::move(exePath)),
       FArgs(std::move(args)),
-      FTabKeys(view.HotKeys()) {
+      FTabKeys(view.HotKeys()),
+      FEventPasses(view.EventTimer(), FTabWindows) {
   FActions.Bind(*this, MainFormActions());
   FTopMostAction = FindAction("TopMostAction");
   FRiloTopMostAction = FindAction("RiloTopMostAction");
@@ -286,7 +287,15 @@ void TRiloTabMainForm::FormCreate() {
   LoadSettings();
 }
 
+void TRiloTabMainForm::FormShow() {
+  // Listening starts before the first pass, so no window falls between the two.
+  FPorts.WindowEvents.Start(FEventPasses);
+  // The tabs are there as soon as the bar is, not one timer interval later.
+  FEventPasses.RequestPass(0);
+}
+
 void TRiloTabMainForm::FormDestroy() {
+  FPorts.WindowEvents.Stop();
   FTabKeys.Follow(false);
   FCurrentWindows.clear();
   FTabWindows.clear();
@@ -602,7 +611,13 @@ void TRiloTabMainForm::RebuildTabs() {
   tabs.EndUpdate();
 }
 
+void TRiloTabMainForm::EventTimerTimer() {
+  if (FEventPasses.TimerFired()) TimerTimer();
+}
+
 void TRiloTabMainForm::TimerTimer() {
+  // Events that come while this pass runs arm the next one.
+  FEventPasses.PassStarting();
   const WindowHandle self = FView.Handle();
   FCurrentWindows.clear();
   FPorts.Desktop.EnumWindows([&](WindowHandle w) {

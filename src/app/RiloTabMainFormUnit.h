@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/TabKeys.h"
+#include "app/WindowEventPasses.h"
 #include "common/Application.h"
 #include "common/Types.h"
 #include "launch/LaunchWatch.h"
@@ -23,6 +24,7 @@
 #include "platform/TextPorts.h"
 #include "platform/Thumbnails.h"
 #include "platform/VersionResource.h"
+#include "platform/WindowEvents.h"
 #include "settings/SettingsRules.h"
 #include "ui/FormSpec.h"
 
@@ -96,6 +98,7 @@ struct TMainFormPorts {
   // The screen's typefaces and system colours (the font dialog lists and shows them).
   IFontList& Fonts;
   ISystemColors& Colors;
+  IWindowEvents& WindowEvents;
   TStartupShow Startup{};
 };
 
@@ -117,6 +120,8 @@ class TRiloTabMainForm {
   // Lifecycle.
   void FormCreate();
   void FormDestroy();
+  // The window is on the screen: window events are listened to and the first pass runs.
+  void FormShow();
   // Saves the settings; true: the close may go on. When the save fails the user is told which
   // file and why, and chooses whether to quit without saving. One close runs at a time: a
   // close asked while that question is up gets false, one asked once the bar is closing joins
@@ -146,6 +151,9 @@ class TRiloTabMainForm {
 
   // Discovery.
   void TimerTimer();
+  // The one-shot timer that window events arm has fired.
+  void EventTimerTimer();
+  const TWindowEventPasses& EventPasses() const { return FEventPasses; }
   // A tab key (a system hot key held while an editor is in front) was pressed.
   void HotKeyPressed(int id);
   const TTabKeys& TabKeys() const { return FTabKeys; }
@@ -308,6 +316,7 @@ class TRiloTabMainForm {
 
   TWindowList FCurrentWindows;
   TWindowList FTabWindows;
+  TWindowEventPasses FEventPasses;
   int FClickedTab = -1;
   WindowHandle FClickedWindow;
   enum class TCloseState { Open, Asking, Closing };

@@ -41,6 +41,8 @@ class IMainWindowView {
 
   virtual ITabStrip& TabControl() = 0;
   virtual ITimer& Timer() = 0;
+  // A second timer, off until the logic arms it (window events); calls EventTimerTimer.
+  virtual ITimer& EventTimer() = 0;
 
   // Window move by its caption, as if the title strip were one (press point in panel
   // coordinates): releases the capture and sends SC_DRAGMOVE.

@@ -11,6 +11,7 @@
 #include "platform/memory/MemoryText.h"
 #include "platform/memory/MemoryThumbnails.h"
 #include "platform/memory/MemoryWidgets.h"
+#include "platform/memory/MemoryWindowEvents.h"
 #include "settings/PeVersionResource.h"
 #include "support/Cp932Codec.h"
 
@@ -22,7 +23,7 @@ struct BarFixture {
   explicit BarFixture(std::vector<std::string> args = {}, bool create = true,
                       TStartupShow startup = {})
       : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare, version, pointer,
-              thumbnails, fonts, colors, startup},
+              thumbnails, fonts, colors, events, startup},
              view, kExePath, std::move(args)) {
     view.Attach(form);
     view.dialogs = &dialogs;
@@ -50,6 +51,7 @@ struct BarFixture {
   MemoryThumbnails thumbnails;
   MemoryFontList fonts;
   MemorySystemColors colors;
+  MemoryWindowEvents events{desktop};
   MemoryMainWindowView view{desktop};
   TRiloTabMainForm form;
 };

@@ -13,6 +13,7 @@
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Thumbnails.h"
 #include "platform/win32/Win32VersionResource.h"
+#include "platform/win32/Win32WindowEvents.h"
 
 namespace rilo::test {
 
@@ -22,11 +23,21 @@ class NoKeysHeld : public IKeyboard {
   bool CtrlDown() override { return false; }
 };
 
+// A system that reports no window events.
+class NoWindowEvents : public IWindowEvents {
+ public:
+  bool Start(IWindowEventSink&) override { return false; }
+  void Stop() override {}
+};
+
 struct Win32Bar {
-  explicit Win32Bar(const char* exePath = "C:\\rilo\\RiloTab.exe")
+  // windowEvents false: the system's window events are not listened to (the one-second pass
+  // alone, for benchmarks that compare).
+  explicit Win32Bar(const char* exePath = "C:\\rilo\\RiloTab.exe", bool windowEvents = true)
       : window(::GetModuleHandleW(nullptr)),
         form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare, version, pointer,
-              thumbnails, fonts, colors},
+              thumbnails, fonts, colors,
+              windowEvents ? static_cast<IWindowEvents&>(events) : noEvents},
              window, exePath, {}) {
     created = window.Create();
     window.Attach(form, dialogs);
@@ -46,6 +57,8 @@ struct Win32Bar {
   Win32Thumbnails thumbnails;
   Win32FontList fonts;
   Win32SystemColors colors;
+  Win32WindowEvents events;
+  NoWindowEvents noEvents;
   Win32MainWindow window;
   TRiloTabMainForm form;
   bool created = false;

@@ -790,6 +790,45 @@ int CmdCtl(const Args& a) {
   return 0;
 }
 
+// Asks an editor window to open one more document and times, from the request, until the bar
+// shows a tab with the caption: polled every 5 ms, so the figure is the bar's, not the poll's.
+int CmdOpenTimed(const Args& a) {
+  HWND h = nullptr;
+  long long timeout = 0;
+  if (!a.Window(1, &h) || !a.Has(3) || !a.Number(4, &timeout)) return 2;
+  const std::wstring& path = a.v[2];
+  const std::wstring& caption = a.v[3];
+  LARGE_INTEGER freq, start, now;
+  QueryPerformanceFrequency(&freq);
+  QueryPerformanceCounter(&start);
+  COPYDATASTRUCT cds{};
+  cds.dwData = rilotools::kCtlOpen;
+  cds.cbData = static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t));
+  cds.lpData = const_cast<wchar_t*>(path.c_str());
+  DWORD_PTR r = 0;
+  if (!SendBounded(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), &r) || !r) return 1;
+  const auto elapsedMs = [&] {
+    QueryPerformanceCounter(&now);
+    return static_cast<long long>((now.QuadPart - start.QuadPart) * 1000 / freq.QuadPart);
+  };
+  for (;;) {
+    std::vector<std::wstring> captions;
+    HWND tab = FindBarTabs();
+    if (tab && Captions(tab, &captions)) {
+      for (const auto& c : captions) {
+        if (c == caption) {
+          Out("%lld\n", elapsedMs());
+          return 0;
+        }
+      }
+    }
+    if (elapsedMs() >= timeout) break;
+    Sleep(5);
+  }
+  Out("%lld\n", elapsedMs());
+  return 1;
+}
+
 int CmdKill(const Args& a) {
   long long pid = 0;
   if (!a.Number(1, &pid)) return 2;
@@ -884,6 +923,7 @@ const Command kCommands[] = {
     {L"wait-window", CmdWaitWindow, "wait-window CLASS TIMEOUTMS"},
     {L"wait-gone", CmdWaitGone, "wait-gone HWND TIMEOUTMS"},
     {L"fakebar", CmdFakeBar, "fakebar [PASSES] [--timeout=MS] [--interval=MS]"},
+    {L"open-timed", CmdOpenTimed, "open-timed HWND PATH CAPTION TIMEOUTMS"},
     {L"post", CmdPost, "post HWND MSG WPARAM LPARAM"},
     {L"send", CmdSend, "send HWND MSG WPARAM LPARAM [TIMEOUTMS]"},
     {L"activate", CmdActivate, "activate HWND"},

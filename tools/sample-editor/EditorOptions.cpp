@@ -84,6 +84,10 @@ void ParseArgs(const std::vector<std::wstring>& args, std::size_t from, EditorOp
       wchar_t* end = nullptr;
       o.fill = static_cast<unsigned>(std::wcstoul(v.c_str(), &end, 16));
       ok = o.hasFill = v.size() == 6 && end && *end == L'\0';
+    } else if (TakeValue(a, L"--open-every=", &v)) {
+      const std::size_t colon = v.find(L':');
+      ok = colon != std::wstring::npos && ToInt(v.substr(0, colon), &o.openEveryMs) &&
+           ToInt(v.substr(colon + 1), &o.openCount) && o.openEveryMs > 0;
     } else if (TakeValue(a, L"--pos=", &v)) {
       ok = o.hasPos = ParsePos(v, &o);
     } else if (a.size() >= 2 && (a.compare(0, 2, L"--") == 0 || a[0] == L'/')) {

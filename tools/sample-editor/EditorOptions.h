@@ -28,7 +28,9 @@ struct EditorOptions {
   int renameAfterMs = -1;
   std::wstring renamePath;
   bool hasFill = false;
-  unsigned fill = 0;  // --fill=RRGGBB: the document's background instead of white
+  unsigned fill = 0;     // --fill=RRGGBB: the document's background instead of white
+  int openEveryMs = -1;  // --open-every=MS:N: N more documents, one every MS ms
+  int openCount = 0;
   bool hasPos = false;
   int x = 0, y = 0, width = 0, height = 0;
 

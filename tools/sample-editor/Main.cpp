@@ -34,6 +34,7 @@ constexpr UINT kMsgHangNow = WM_APP + 2;
 constexpr UINT kMsgForwardActivate = WM_APP + 3;
 constexpr UINT_PTR kTimerHang = 1;
 constexpr UINT_PTR kTimerRename = 2;
+constexpr UINT_PTR kTimerOpen = 3;
 
 constexpr int kDefaultX = 60, kDefaultY = 60, kDefaultWidth = 560, kDefaultHeight = 360;
 constexpr int kCascadeStep = 60;  // clears the caption and the path line above
@@ -58,6 +59,7 @@ struct App {
   Document* first = nullptr;
   int nextX = kDefaultX, nextY = kDefaultY;
   int width = kDefaultWidth, height = kDefaultHeight;
+  int opened = 0;  // documents opened by --open-every so far
 };
 
 App g_app;
@@ -339,6 +341,17 @@ void Purge() {
   }
 }
 
+// One more document, named after the moment its window is made (the performance counter, which
+// every process on the machine shares), so that an observer can tell how long it took to see it.
+void OpenTimed() {
+  if (++g_app.opened < g_app.options.openCount) {
+    SetTimer(g_app.control, kTimerOpen, static_cast<UINT>(g_app.options.openEveryMs), nullptr);
+  }
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  OpenDocument(L"C:\\opened\\" + std::to_wstring(now.QuadPart) + L".txt");
+}
+
 LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
   switch (msg) {
     case kMsgPurge:
@@ -361,6 +374,7 @@ LRESULT CALLBACK ControlProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       KillTimer(hwnd, wp);
       if (wp == kTimerHang) Hang();
       if (wp == kTimerRename && g_app.first) Rename(g_app.first, g_app.options.renamePath);
+      if (wp == kTimerOpen) OpenTimed();
       return 0;
     default:
       return DefWindowProcW(hwnd, msg, wp, lp);
@@ -463,6 +477,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
   if (o.hangAfterMs >= 0) SetTimer(g_app.control, kTimerHang, o.hangAfterMs, nullptr);
   if (o.renameAfterMs >= 0) SetTimer(g_app.control, kTimerRename, o.renameAfterMs, nullptr);
+  if (o.openEveryMs > 0 && o.openCount > 0) {
+    SetTimer(g_app.control, kTimerOpen, static_cast<UINT>(o.openEveryMs), nullptr);
+  }
 
   MSG msg;
   while (GetMessageW(&msg, nullptr, 0, 0) > 0) {

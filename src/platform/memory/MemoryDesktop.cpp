@@ -32,6 +32,8 @@ WindowHandle MemoryDesktop::AddWindow(const std::string& className, const TRect&
   w.thread = 50 + static_cast<std::uint32_t>(windows_.size());
   windows_[h.Value()] = w;
   zorder_.insert(zorder_.begin(), h);
+  Report(TWindowEventKind::Created, h);
+  Report(TWindowEventKind::Shown, h);
   return h;
 }
 
@@ -48,15 +50,31 @@ WindowHandle MemoryDesktop::AddEditor(const std::string& path, EditorBehaviour b
   return h;
 }
 
+void MemoryDesktop::Report(TWindowEventKind kind, WindowHandle w) {
+  if (onWindowEvent && targets_.count(w.Value()) == 0) onWindowEvent(kind, w);
+}
+
+void MemoryDesktop::SetPath(WindowHandle editor, const std::string& path) {
+  windows_.at(editor.Value()).path = path;
+  Report(TWindowEventKind::NameChanged, editor);
+}
+
+void MemoryDesktop::SetForeground(WindowHandle w) {
+  if (foreground_ == w) return;
+  foreground_ = w;
+  if (w) Report(TWindowEventKind::Foreground, w);
+}
+
 void MemoryDesktop::DestroyWindow(WindowHandle w) {
   auto it = windows_.find(w.Value());
   if (it == windows_.end()) return;
   const WindowHandle owner = it->second.owner;
   if (it->second.isEditor) log_.push_back({w, kDestroyed, 0, 0});
   windows_.erase(it);
-  targets_.erase(w.Value());
+  const bool own = targets_.erase(w.Value()) != 0;
   zorder_.erase(std::remove(zorder_.begin(), zorder_.end(), w), zorder_.end());
   if (foreground_ == w) foreground_ = WindowHandle();
+  if (!own) Report(TWindowEventKind::Destroyed, w);
   if (owner && Exists(owner) && windows_.at(owner.Value()).className == "TApplication") {
     DestroyWindow(owner);
   }
@@ -130,7 +148,7 @@ std::uint32_t MemoryDesktop::GetWindowThreadId(WindowHandle w) {
 
 bool MemoryDesktop::SetForegroundWindow(WindowHandle w) {
   if (!Exists(w)) return false;
-  foreground_ = w;
+  SetForeground(w);
   RaiseToTop(w);
   return true;
 }

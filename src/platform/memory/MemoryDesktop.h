@@ -12,6 +12,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Desktop.h"
+#include "platform/WindowEvents.h"
 
 namespace rilo {
 
@@ -67,12 +68,11 @@ class MemoryDesktop : public IDesktop, public IClock {
   // An editor document window with its owner, put on top of the z-order.
   WindowHandle AddEditor(const std::string& path, EditorBehaviour behaviour = {},
                          const TRect& rect = {0, 0, 800, 600});
-  void SetPath(WindowHandle editor, const std::string& path) {
-    windows_.at(editor.Value()).path = path;
-  }
+  // The editor shows another document (its title changes with it).
+  void SetPath(WindowHandle editor, const std::string& path);
   // Removes the window (and, for an editor, its owner).
   void DestroyWindow(WindowHandle w);
-  void SetForeground(WindowHandle w) { foreground_ = w; }
+  void SetForeground(WindowHandle w);
   void SetIconic(WindowHandle w, bool iconic) { windows_.at(w.Value()).iconic = iconic; }
   void RaiseToTop(WindowHandle w);
   Window& At(WindowHandle w) { return windows_.at(w.Value()); }
@@ -118,6 +118,9 @@ class MemoryDesktop : public IDesktop, public IClock {
   TPoint VirtualScreenSize() override { return screen_; }
   std::vector<TRect> MonitorWorkAreas() override { return monitors_; }
 
+  // Changes of other programs' windows, as the system reports them (MemoryWindowEvents).
+  std::function<void(TWindowEventKind, WindowHandle)> onWindowEvent;
+
   // Wine drops the foreground when a thread's input is detached; simulate that.
   bool loseForegroundOnDetach = false;
   // Thread input attachments made and not yet undone.
@@ -127,6 +130,8 @@ class MemoryDesktop : public IDesktop, public IClock {
   // The bound of a plain SendMessage: it waits as long as the window takes.
   static constexpr std::uint32_t kNoBound = 0xFFFFFFFFu;
   WindowHandle NewHandle() { return WindowHandle(next_ += 4); }
+  // Reports a change of a window of another program (the program's own are never reported).
+  void Report(TWindowEventKind kind, WindowHandle w);
   SendResult Deliver(WindowHandle w, std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam,
                      std::uint32_t timeoutMs);
 

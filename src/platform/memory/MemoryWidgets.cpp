@@ -68,6 +68,7 @@ MemoryMainWindowView::MemoryMainWindowView(MemoryDesktop& desktop) : desktop_(de
         return 0;
       },
       bounds_);
+  eventTimer.SetEnabled(false);
 }
 
 void MemoryMainWindowView::SetBounds(int left, int top, int width, int height) {
@@ -117,10 +118,17 @@ void MemoryMainWindowView::Guard(Fn&& fn) {
 
 void MemoryMainWindowView::ProcessMessages() {
   desktop_.RunPendingCloses();
-  if (form_ && !closed && timer.Enabled() &&
-      static_cast<std::int32_t>(desktop_.TickCount() - timer.due) >= 0) {
+  const auto due = [&](MemoryTimer& t) {
+    return form_ && !closed && t.Enabled() &&
+           static_cast<std::int32_t>(desktop_.TickCount() - t.due) >= 0;
+  };
+  if (due(timer)) {
     timer.due = desktop_.TickCount() + timer.Interval();
     Guard([&] { form_->TimerTimer(); });
+  }
+  if (due(eventTimer)) {
+    eventTimer.due = desktop_.TickCount() + eventTimer.Interval();
+    Guard([&] { form_->EventTimerTimer(); });
   }
 }
 
@@ -128,7 +136,9 @@ void MemoryMainWindowView::RunFor(std::uint32_t ms) {
   const std::uint32_t end = desktop_.TickCount() + ms;
   while (!closed && desktop_.TickCount() < end) {
     const std::uint32_t now = desktop_.TickCount();
-    const std::uint32_t toDue = timer.due - now, toEnd = end - now;
+    std::uint32_t toDue = timer.due - now;
+    if (eventTimer.Enabled()) toDue = std::min<std::uint32_t>(toDue, eventTimer.due - now);
+    const std::uint32_t toEnd = end - now;
     const std::uint32_t next = now + std::max<std::uint32_t>(1, std::min(toDue, toEnd));
     desktop_.SetTick(next);
     ProcessMessages();

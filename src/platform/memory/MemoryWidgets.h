@@ -220,6 +220,7 @@ class MemoryMainWindowView : public IMainWindowView {
   TPoint ControlToScreen(const std::string& control, TPoint client) override;
   ITabStrip& TabControl() override { return tabs; }
   ITimer& Timer() override { return timer; }
+  ITimer& EventTimer() override { return eventTimer; }
   void BeginCaptionMove(TPoint panelPoint) override { captionMoves.push_back(panelPoint); }
   void SetTopMostZOrder(bool topMost) override { zorderCalls.push_back(topMost); }
   void PopupMenu(const std::string& menuName, TPoint screen) override;
@@ -238,6 +239,7 @@ class MemoryMainWindowView : public IMainWindowView {
 
   MemoryTabStrip tabs;
   MemoryTimer timer{desktop_};
+  MemoryTimer eventTimer{desktop_};  // off until armed
   std::string topCaption;
   TColor topColor = clActiveCaption;
   TColor color = clBtnFace;

@@ -56,6 +56,10 @@ bool Win32MainWindow::Create() {
     if (form_ && !closed_) form_->TimerTimer();
   });
   timer_.SetEnabled(true);
+  eventTimer_.SetEnabled(false);
+  eventTimer_.Attach(*this, [this] {
+    if (form_ && !closed_) form_->EventTimerTimer();
+  });
   modalForms_.SetOwner(Hwnd());
   hotKeys_.SetOwner(Hwnd());
   return true;
@@ -107,6 +111,7 @@ void Win32MainWindow::Show() {
       break;
   }
   ::UpdateWindow(Hwnd());
+  if (form_) Guard([&] { form_->FormShow(); });
 }
 
 int Win32MainWindow::RunMessageLoop() {

@@ -38,6 +38,7 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   // Balloon hints over the tab strip with pictures from this list (after Attach).
   void AttachHints(Win32Thumbnails& pictures);
   Win32TabHints& Hints() { return hints_; }
+  // Shows the window; the form then starts discovery (FormShow).
   void Show();
   // Runs until the application is told to end; returns the exit code.
   int RunMessageLoop();
@@ -62,6 +63,7 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   TPoint ControlToScreen(const std::string& control, TPoint client) override;
   ITabStrip& TabControl() override { return tabs_; }
   ITimer& Timer() override { return timer_; }
+  ITimer& EventTimer() override { return eventTimer_; }
   void BeginCaptionMove(TPoint panelPoint) override;
   void SetTopMostZOrder(bool topMost) override;
   void PopupMenu(const std::string& menuName, TPoint screen) override;
@@ -96,6 +98,7 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   Win32TabStrip tabs_;
   Win32Timer timer_;
   Win32TabHints hints_;
+  Win32Timer eventTimer_;
   Win32ModalForms modalForms_;
   Win32HotKeys hotKeys_;
   TColor topColor_ = clActiveCaption;

@@ -18,6 +18,7 @@
 #include "platform/win32/Win32Text.h"
 #include "platform/win32/Win32Thumbnails.h"
 #include "platform/win32/Win32VersionResource.h"
+#include "platform/win32/Win32WindowEvents.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   rilo::Win32Thumbnails thumbnails;
   rilo::Win32FontList fonts;
   rilo::Win32SystemColors colors;
+  rilo::Win32WindowEvents windowEvents;
   rilo::Win32MainWindow window(instance);
   int code = 1;
   if (window.Create()) {
@@ -97,7 +99,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     const rilo::TStartupShow show{(startup.dwFlags & STARTF_USESHOWWINDOW) != 0,
                                   startup.wShowWindow};
     rilo::TRiloTabMainForm form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare,
-                                 version, pointer, thumbnails, fonts, colors, show},
+                                 version, pointer, thumbnails, fonts, colors, windowEvents, show},
                                 window, ExePath(), Arguments());
     window.Attach(form, dialogs);
     window.AttachHints(thumbnails);
