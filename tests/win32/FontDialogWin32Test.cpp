@@ -19,30 +19,13 @@
 #include "settings/ColorPalette.h"
 #include "settings/RiloFontDialogUnit.h"
 #include "support/Win32Bar.h"
+#include "support/Win32Input.h"
 
 namespace rilo {
 namespace {
 
-bool WaitFor(const std::function<bool()>& cond) {
-  const DWORD start = ::GetTickCount();
-  while (::GetTickCount() - start < 5000) {
-    if (cond()) return true;
-    ::Sleep(20);
-  }
-  return cond();
-}
-
-void ClickOn(HWND h) {
-  RECT r;
-  ::GetWindowRect(h, &r);
-  ::SetCursorPos((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  ::SendInput(2, in, sizeof(INPUT));
-  ::Sleep(30);
-}
+using test::ClickOn;
+using test::WaitFor;
 
 void Key(WORD vk) {
   INPUT in[2] = {};

@@ -14,23 +14,17 @@
 #include "platform/win32/Win32Form.h"
 #include "support/SampleForm.h"
 #include "support/Win32Bar.h"
+#include "support/Win32Input.h"
 
 namespace rilo {
 namespace {
 
+using test::ClickAt;
+using test::ClickOn;
 using test::SampleDialog;
 using test::SampleFormSpec;
 using test::SampleValues;
-
-// Polls cond every 20 ms for up to 5 s.
-bool WaitFor(const std::function<bool()>& cond) {
-  const DWORD start = ::GetTickCount();
-  while (::GetTickCount() - start < 5000) {
-    if (cond()) return true;
-    ::Sleep(20);
-  }
-  return cond();
-}
+using test::WaitFor;
 
 void Key(WORD vk) {
   INPUT in[2] = {};
@@ -39,22 +33,6 @@ void Key(WORD vk) {
   in[1].ki.dwFlags = KEYEVENTF_KEYUP;
   ::SendInput(2, in, sizeof(INPUT));
   ::Sleep(30);
-}
-
-void ClickAt(POINT p) {
-  ::SetCursorPos(p.x, p.y);
-  INPUT in[2] = {};
-  in[0].type = in[1].type = INPUT_MOUSE;
-  in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  ::SendInput(2, in, sizeof(INPUT));
-  ::Sleep(30);
-}
-
-void ClickOn(HWND h) {
-  RECT r;
-  ::GetWindowRect(h, &r);
-  ClickAt({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
 }
 
 // The sample dialog, remembering its realised controls for the test's "user".
@@ -96,7 +74,9 @@ TEST_F(FormTest, DialogDrivenByKeysAndClicksReturnsTheUsersChoices) {
       return;
     }
     shown = true;
-
+    // A click that arrives while the dialog is still being activated can be taken by the
+    // activation: wait until it is in front.
+    WaitFor([&] { return ::GetForegroundWindow() == dialog.dialog; });
     ClickOn(dialog.Get(kCheck));
     WaitFor([&] { return ::IsWindowEnabled(dialog.Get(kEdit)) != FALSE; });
     ClickOn(dialog.Get(kEdit));
@@ -144,6 +124,7 @@ TEST_F(FormTest, EscapeAndTheCloseBoxCancelAndTheOwnersTimersKeepRunning) {
         return;
       }
       ownerDisabled = !::IsWindowEnabled(bar.window.Hwnd());
+      WaitFor([&] { return ::GetForegroundWindow() == dialog.dialog; });
       ClickOn(dialog.Get(kCheck));
       WaitFor([&] { return ticks >= 3; });
       if (closeBox) {

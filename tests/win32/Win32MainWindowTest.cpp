@@ -19,6 +19,7 @@
 #include "platform/win32/Win32MainWindow.h"
 #include "platform/win32/Win32Text.h"
 #include "support/Win32Bar.h"
+#include "support/Win32Input.h"
 
 namespace rilo {
 namespace {
@@ -451,12 +452,7 @@ TEST(Win32MainWindow, RightClickOnEmptyStripSpaceOpensTheStripMenu) {
 
   g_menu = {};
   const UINT_PTR timer = ::SetTimer(nullptr, 0, 50, ReadMenu);
-  ::SetCursorPos(p.x, p.y);
-  INPUT input[2] = {};
-  input[0].type = input[1].type = INPUT_MOUSE;
-  input[0].mi.dwFlags = MOUSEEVENTF_RIGHTDOWN;
-  input[1].mi.dwFlags = MOUSEEVENTF_RIGHTUP;
-  ASSERT_EQ(::SendInput(2, input, sizeof(INPUT)), 2u);
+  test::ClickAt(p, true);
   const DWORD start = ::GetTickCount();
   while (!g_menu.shown && ::GetTickCount() - start < 3000) {
     MSG m;
