@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/TabHints.h"
 #include "common/EditorContract.h"
 #include "support/Win32Bar.h"
@@ -20,23 +21,8 @@
 namespace {
 
 using namespace rilo;
+using namespace rilo::bench;
 using Bar = rilo::test::Win32Bar;
-
-double Now() {
-  static LARGE_INTEGER freq = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER c;
-  ::QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) / static_cast<double>(freq.QuadPart);
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void Pump() {
   MSG msg;
@@ -172,39 +158,6 @@ void CapturePass() {
 
 // ---- Hover latency beside another process's editors ----
 
-int CountEditors() {
-  int n = 0;
-  HWND w = nullptr;
-  while ((w = ::FindWindowExW(nullptr, w, kEditorWindowClassW, nullptr)) != nullptr) ++n;
-  return n;
-}
-
-PROCESS_INFORMATION StartEditors(int n) {
-  wchar_t exe[MAX_PATH];
-  ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::wstring dir(exe);
-  dir.resize(dir.find_last_of(L"\\/") + 1);
-  std::wstring cmd = L"\"" + dir + L"RiloQuend.exe\" --pos=300,200,560,360";
-  for (int i = 0; i < n; ++i) cmd += L" C:\\bench\\doc" + std::to_wstring(i) + L".txt";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi)) {
-    std::fprintf(stderr, "cannot start RiloQuend.exe (%lu)\n", ::GetLastError());
-    std::exit(1);
-  }
-  for (int i = 0; i < 400 && CountEditors() < n; ++i) ::Sleep(25);
-  return pi;
-}
-
-void Stop(PROCESS_INFORMATION& pi) {
-  ::TerminateProcess(pi.hProcess, 0);
-  ::WaitForSingleObject(pi.hProcess, 5000);
-  ::CloseHandle(pi.hProcess);
-  ::CloseHandle(pi.hThread);
-}
-
 void MoveTo(POINT p) {
   INPUT in{};
   in.type = INPUT_MOUSE;
@@ -236,7 +189,7 @@ void HoverLatency() {
               Win32TabHints::kPauseMs);
   std::printf("%8s %14s %14s %16s\n", "editors", "balloon ms", "capture ms", "beyond rest ms");
   for (int n : {10, 50}) {
-    PROCESS_INFORMATION editors = StartEditors(n);
+    PROCESS_INFORMATION editors = StartEditors(n, 0, L"--pos=300,200,560,360");
     Bar bar;
     bar.window.SetBounds(0, 0, 497, 96);
     bar.window.Show();

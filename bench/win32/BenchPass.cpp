@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "app/RiloTabMainFormUnit.h"
 #include "common/EditorContract.h"
 #include "platform/win32/Win32Desktop.h"
@@ -21,52 +22,7 @@
 namespace {
 
 using namespace rilo;
-
-double Now() {
-  static LARGE_INTEGER freq = [] {
-    LARGE_INTEGER f;
-    ::QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER c;
-  ::QueryPerformanceCounter(&c);
-  return static_cast<double>(c.QuadPart) / static_cast<double>(freq.QuadPart);
-}
-
-int CountEditors() {
-  int n = 0;
-  HWND w = nullptr;
-  while ((w = ::FindWindowExW(nullptr, w, kEditorWindowClassW, nullptr)) != nullptr) ++n;
-  return n;
-}
-
-// Starts one stand-in editor process with n documents and waits for its windows.
-PROCESS_INFORMATION StartEditors(int n, int already, const std::wstring& switches = L"") {
-  wchar_t exe[MAX_PATH];
-  ::GetModuleFileNameW(nullptr, exe, MAX_PATH);
-  std::wstring dir(exe);
-  dir.resize(dir.find_last_of(L"\\/") + 1);
-  std::wstring cmd = L"\"" + dir + L"RiloQuend.exe\"";
-  for (int i = 0; i < n; ++i) cmd += L" C:\\bench\\doc" + std::to_wstring(i) + L".txt";
-  if (!switches.empty()) cmd += L" " + switches;
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!::CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi)) {
-    std::fprintf(stderr, "cannot start RiloQuend.exe (%lu)\n", ::GetLastError());
-    std::exit(1);
-  }
-  for (int i = 0; i < 400 && CountEditors() < already + n; ++i) ::Sleep(25);
-  return pi;
-}
-
-void Stop(PROCESS_INFORMATION& pi) {
-  ::TerminateProcess(pi.hProcess, 0);
-  ::WaitForSingleObject(pi.hProcess, 5000);
-  ::CloseHandle(pi.hProcess);
-  ::CloseHandle(pi.hThread);
-}
+using namespace rilo::bench;
 
 // The floor: a window that takes the reports, and the bare loop.
 std::vector<std::wstring> g_reports;
@@ -104,11 +60,6 @@ void FloorPass(HWND self) {
 }
 
 using Bar = rilo::test::Win32Bar;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 double Percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
