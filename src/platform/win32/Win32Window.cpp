@@ -4,13 +4,30 @@
 #include <windowsx.h>
 
 #include <exception>
+#include <mutex>
 #include <set>
+#include <unordered_map>
 
 namespace rilo {
 namespace {
 
-constexpr wchar_t kObjectProp[] = L"RiloTab.Window";
-constexpr UINT_PTR kSubclassId = 0x52494C4F;
+// Each window's object, looked up at every message. A table of our own: window properties and
+// the system's subclass helper cost a round trip to the window server per lookup under Wine.
+struct ObjectTable {
+  std::mutex lock;
+  std::unordered_map<HWND, Win32Window*> objects;
+};
+
+ObjectTable& Objects() {
+  static ObjectTable table;
+  return table;
+}
+
+void Unregister(HWND hwnd) {
+  ObjectTable& t = Objects();
+  std::lock_guard<std::mutex> hold(t.lock);
+  t.objects.erase(hwnd);
+}
 
 std::function<void(const std::string&)>& ErrorSink() {
   static std::function<void(const std::string&)> sink;
@@ -59,19 +76,26 @@ void Win32Window::Destroy() {
   ::DestroyWindow(h);
   // A window of another thread, or one that refused: forget it all the same.
   if (hwnd_ == h) {
-    ::RemovePropW(h, kObjectProp);
-    if (subclassed_) ::RemoveWindowSubclass(h, SubclassProc, kSubclassId);
+    Unregister(h);
+    if (subclassed_) ::SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prevProc_));
+    subclassed_ = false;
     hwnd_ = nullptr;
   }
 }
 
 Win32Window* Win32Window::ObjectOf(HWND hwnd) {
-  return hwnd ? static_cast<Win32Window*>(::GetPropW(hwnd, kObjectProp)) : nullptr;
+  if (!hwnd) return nullptr;
+  ObjectTable& t = Objects();
+  std::lock_guard<std::mutex> hold(t.lock);
+  auto it = t.objects.find(hwnd);
+  return it == t.objects.end() ? nullptr : it->second;
 }
 
 void Win32Window::Bind(HWND hwnd) {
   hwnd_ = hwnd;
-  ::SetPropW(hwnd, kObjectProp, this);
+  ObjectTable& t = Objects();
+  std::lock_guard<std::mutex> hold(t.lock);
+  t.objects[hwnd] = this;
 }
 
 bool Win32Window::CreateOwn(const wchar_t* className, UINT classStyle, DWORD exStyle,
@@ -103,7 +127,9 @@ bool Win32Window::CreateSystem(const wchar_t* className, DWORD exStyle, const wc
                                 ::GetModuleHandleW(nullptr), nullptr);
   if (!hwnd) return false;
   Bind(hwnd);
-  subclassed_ = ::SetWindowSubclass(hwnd, SubclassProc, kSubclassId, 0) != FALSE;
+  prevProc_ = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+  subclassed_ = prevProc_ != nullptr;
   return true;
 }
 
@@ -142,10 +168,9 @@ LRESULT CALLBACK Win32Window::OwnProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM
   return Dispatch(self, hwnd, msg, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
-                                           UINT_PTR, DWORD_PTR) {
+LRESULT CALLBACK Win32Window::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Win32Window* self = ObjectOf(hwnd);
-  if (!self || self->hwnd_ != hwnd) return ::DefSubclassProc(hwnd, msg, wParam, lParam);
+  if (!self || self->hwnd_ != hwnd) return ::DefWindowProcW(hwnd, msg, wParam, lParam);
   return Dispatch(self, hwnd, msg, wParam, lParam);
 }
 
@@ -153,8 +178,7 @@ LRESULT Win32Window::Dispatch(Win32Window* self, HWND hwnd, UINT msg, WPARAM wPa
                               LPARAM lParam) {
   if (msg == WM_NCDESTROY) {
     const LRESULT r = self->Default(msg, wParam, lParam);
-    ::RemovePropW(hwnd, kObjectProp);
-    if (self->subclassed_) ::RemoveWindowSubclass(hwnd, SubclassProc, kSubclassId);
+    Unregister(hwnd);
     self->subclassed_ = false;
     self->hwnd_ = nullptr;
     self->timers_.clear();
@@ -229,7 +253,7 @@ bool Win32Window::Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& resul
 }
 
 LRESULT Win32Window::Default(UINT msg, WPARAM wParam, LPARAM lParam) {
-  return subclassed_ ? ::DefSubclassProc(hwnd_, msg, wParam, lParam)
+  return subclassed_ ? ::CallWindowProcW(prevProc_, hwnd_, msg, wParam, lParam)
                      : ::DefWindowProcW(hwnd_, msg, wParam, lParam);
 }
 

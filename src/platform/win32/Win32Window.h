@@ -73,13 +73,14 @@ class Win32Window {
 
  private:
   static LRESULT CALLBACK OwnProc(HWND, UINT, WPARAM, LPARAM);
-  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
+  static LRESULT CALLBACK SubclassProc(HWND, UINT, WPARAM, LPARAM);
   static LRESULT Dispatch(Win32Window* self, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   bool Reflect(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Bind(HWND hwnd);
 
   HWND hwnd_ = nullptr;
   bool subclassed_ = false;
+  WNDPROC prevProc_ = nullptr;  // a system control's own procedure
   std::map<UINT_PTR, std::function<void()>> timers_;
 };
 
