@@ -40,9 +40,9 @@ std::string ChangeExt(const std::string& path, const std::string& ext) {
 
 }  // namespace
 
-const TFormSpec& MainFormSpec() {
-  static const TFormSpec layout = [] {
-    TFormSpec f;
+const TFormDef& MainFormDef() {
+  static const TFormDef layout = [] {
+    TFormDef f;
     f.Name = "RiloTabMainForm";
     f.Caption = kApplicationTitle;
     f.ClientWidth = 497;
@@ -115,8 +115,8 @@ const TFormSpec& MainFormSpec() {
   return layout;
 }
 
-const std::vector<TActionSpec<TRiloTabMainForm>>& MainFormActions() {
-  static const std::vector<TActionSpec<F>> actions{
+const std::vector<TActionDef<TRiloTabMainForm>>& MainFormActions() {
+  static const std::vector<TActionDef<F>> actions{
       {"SetOptionsAction", "", "設定..", kCtrl + 'O', 0, false, &F::SetOptionsActionExecute,
        nullptr},
       {"CloseAction", "X", "終了", 0, 0, false, &F::CloseActionExecute, nullptr},
@@ -822,7 +822,7 @@ void TRiloTabMainForm::SetOptionsActionExecute(TAction& sender) {
   in.PageIndex = sender.Tag;
   // One dialog per opening, released however it ends.
   TOptionsForm dialog({FPorts.Dialogs, FPorts.Version, FExePath, FChooseFont}, std::move(in));
-  if (FView.ModalForms().ShowModal(OptionsFormSpec(), dialog) != TModalResult::mrOk) return;
+  if (FView.ModalForms().ShowModal(OptionsFormDef(), dialog) != TModalResult::mrOk) return;
 
   const TOptionsValues& v = dialog.Values();
   FPositionCase = static_cast<std::int8_t>(v.PositionCase);
@@ -961,7 +961,7 @@ void TRiloTabMainForm::CloseTabActionExecute(TAction& sender) {
 void TRiloTabMainForm::BookMarksActionExecute(TAction&) {
   // At the button's own position passed through its client-to-screen mapping, as designed: the
   // menu's corner lies that far right of and below the button's corner. Ctrl+B comes here too.
-  const TControlSpec* button = MainFormSpec().Find("BookMarksSpeedButton");
+  const TControlDef* button = MainFormDef().Find("BookMarksSpeedButton");
   const TPoint screen = FView.ControlToScreen(button->Name, {button->Left, button->Top});
   BookMarksPopupMenuPopup();
   const TMenuItem* chosen = FView.PopupMenuTree(FBookMarksPopupMenu, screen);

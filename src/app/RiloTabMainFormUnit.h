@@ -26,16 +26,16 @@
 #include "platform/VersionResource.h"
 #include "platform/WindowEvents.h"
 #include "settings/SettingsRules.h"
-#include "ui/FormSpec.h"
+#include "ui/FormDef.h"
 
 namespace rilo {
 
 class TRiloTabMainForm;
 
 // The main window's controls and menus, the table the back ends build the window from.
-const TFormSpec& MainFormSpec();
+const TFormDef& MainFormDef();
 // The main window's actions with their handlers.
-const std::vector<TActionSpec<TRiloTabMainForm>>& MainFormActions();
+const std::vector<TActionDef<TRiloTabMainForm>>& MainFormActions();
 
 // WM_COPYDATA's payload as it arrived: nothing in it is trusted.
 struct TCopyData {

@@ -36,6 +36,7 @@ struct DecodedText {
 DecodedText DecodeTextFile(std::string_view bytes, const IAnsiCodec& ansi);
 
 // The inverse: the text in the given encoding, with its byte-order mark.
-std::string EncodeTextFile(std::string_view utf8, TextFileEncoding encoding, const IAnsiCodec& ansi);
+std::string EncodeTextFile(std::string_view utf8, TextFileEncoding encoding,
+                           const IAnsiCodec& ansi);
 
 }  // namespace rilo

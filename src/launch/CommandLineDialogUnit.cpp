@@ -7,9 +7,9 @@
 
 namespace rilo {
 
-const TFormSpec& CommandLineDialogSpec() {
-  static const TFormSpec form = [] {
-    TFormSpec f;
+const TFormDef& CommandLineDialogDef() {
+  static const TFormDef form = [] {
+    TFormDef f;
     f.Name = "CommandLineDialog";
     f.Caption = kNewWithCommandLineCaption;
     f.ClientWidth = 480;
@@ -42,10 +42,10 @@ bool TCommandLineDialogLogic::FormCloseQuery(IFormControls& f, TModalResult resu
 
 TShowModal ShowCommandLineForm(IModalForms& forms) {
   return [&forms](TCommandLineDialog& dialog) {
-    TFormSpec spec = CommandLineDialogSpec();
-    spec.Caption = dialog.Caption();
+    TFormDef def = CommandLineDialogDef();
+    def.Caption = dialog.Caption();
     TCommandLineDialogLogic logic(dialog);
-    return forms.ShowModal(spec, logic);
+    return forms.ShowModal(def, logic);
   };
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/FormHost.h"
-#include "ui/FormSpec.h"
+#include "ui/FormDef.h"
 
 namespace rilo {
 
@@ -18,7 +18,7 @@ class ITextCompare;
 
 // The form: a fixed dialog, 480 x 93 client pixels, centred on the screen, Tahoma 8 pt; a label,
 // the editable, unsorted history list, OK (default, Enter) and Cancel (Esc, the close box).
-const TFormSpec& CommandLineDialogSpec();
+const TFormDef& CommandLineDialogDef();
 
 class TCommandLineDialog {
  public:

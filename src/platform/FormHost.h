@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/Types.h"
-#include "ui/FormSpec.h"
+#include "ui/FormDef.h"
 
 namespace rilo {
 
@@ -118,7 +118,7 @@ class IModalForms {
   virtual ~IModalForms() = default;
   // Returns mrOk when a button with that result closed the form, mrCancel for Esc, the close
   // box or a cancel button. The main window's timer keeps running meanwhile.
-  virtual TModalResult ShowModal(const TFormSpec& form, IFormLogic& logic) = 0;
+  virtual TModalResult ShowModal(const TFormDef& form, IFormLogic& logic) = 0;
 };
 
 }  // namespace rilo

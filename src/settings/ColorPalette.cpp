@@ -60,8 +60,8 @@ const std::vector<TPaletteColor>& PaletteColors() {
   return colors;
 }
 
-TFormSpec ColorPaletteSpec(int left, int top) {
-  TFormSpec f;
+TFormDef ColorPaletteDef(int left, int top) {
+  TFormDef f;
   f.Name = "ColorWindow";
   f.Caption = "Color Window";
   f.FontName = "Tahoma";
@@ -127,8 +127,7 @@ void TColorPalette::ControlEvent(IFormControls& f, const TControlEvent& e) {
 std::optional<TColor> DropDownColorPalette(IModalForms& forms, IDialogs& dialogs, TColor current,
                                            TRect anchor, std::vector<TColor>& customColors) {
   TColorPalette palette(dialogs, current, customColors);
-  if (forms.ShowModal(ColorPaletteSpec(anchor.Left, anchor.Bottom), palette) !=
-      TModalResult::mrOk) {
+  if (forms.ShowModal(ColorPaletteDef(anchor.Left, anchor.Bottom), palette) != TModalResult::mrOk) {
     return std::nullopt;
   }
   return palette.Chosen();

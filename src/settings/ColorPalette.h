@@ -8,12 +8,12 @@
 
 #include "platform/Dialogs.h"
 #include "platform/FormHost.h"
-#include "ui/FormSpec.h"
+#include "ui/FormDef.h"
 
 namespace rilo {
 
 // The palette's form, placed with its top-left corner at (left, top) on the screen.
-TFormSpec ColorPaletteSpec(int left, int top);
+TFormDef ColorPaletteDef(int left, int top);
 
 // The colours of the grid, row by row, with their names (the cells' hints).
 struct TPaletteColor {

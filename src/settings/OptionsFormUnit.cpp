@@ -98,9 +98,9 @@ const std::string& LongSampleTitle() {
   return title;
 }
 
-const TFormSpec& OptionsFormSpec() {
-  static const TFormSpec form = [] {
-    TFormSpec f;
+const TFormDef& OptionsFormDef() {
+  static const TFormDef form = [] {
+    TFormDef f;
     f.Name = "OptionsForm";
     f.Caption = "設定";
     f.ClientWidth = 477;

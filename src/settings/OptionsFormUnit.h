@@ -10,14 +10,14 @@
 #include "common/Types.h"
 #include "platform/FormHost.h"
 #include "settings/VersionInfo.h"
-#include "ui/FormSpec.h"
+#include "ui/FormDef.h"
 
 namespace rilo {
 
 class IDialogs;
 class IVersionResource;
 
-const TFormSpec& OptionsFormSpec();
+const TFormDef& OptionsFormDef();
 
 // A colour constant, its value and the name the colour list shows for it.
 struct TColorName {

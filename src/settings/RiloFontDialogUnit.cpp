@@ -48,9 +48,9 @@ bool IsVertical(const std::string& name) {
 
 }  // namespace
 
-const TFormSpec& RiloFontDialogSpec() {
-  static const TFormSpec form = [] {
-    TFormSpec f;
+const TFormDef& RiloFontDialogDef() {
+  static const TFormDef form = [] {
+    TFormDef f;
     f.Name = "RiloFontDialog";
     f.Caption = "RiloFontDialog";
     f.ClientWidth = 427;
@@ -169,9 +169,9 @@ int FontSizeFromText(const std::string& text) {
 TRiloFontDialog::TRiloFontDialog(const TFontDialogPorts& ports, const TFontDesc& font)
     : ports_(ports), FLoadFont(font) {
   // The composed font starts as the dialog's own font.
-  const TFormSpec& spec = RiloFontDialogSpec();
-  FSampleFont.Name = spec.FontName;
-  FSampleFont.Size = spec.FontSize;
+  const TFormDef& def = RiloFontDialogDef();
+  FSampleFont.Name = def.FontName;
+  FSampleFont.Size = def.FontSize;
   FSampleFont.Style = 0;
   FSampleFont.Color = clWindowText;
   FSampleFont.Charset = 1;  // DEFAULT_CHARSET
@@ -355,7 +355,7 @@ void TRiloFontDialog::N1Click(IFormControls& f, const std::string& popupComponen
 
 bool ExecuteFontDialog(const TFontDialogPorts& ports, TFontDesc& font) {
   TRiloFontDialog dialog(ports, font);
-  if (ports.Forms.ShowModal(RiloFontDialogSpec(), dialog) != TModalResult::mrOk) return false;
+  if (ports.Forms.ShowModal(RiloFontDialogDef(), dialog) != TModalResult::mrOk) return false;
   font = dialog.GetSampleFont();
   return true;
 }

@@ -11,7 +11,7 @@
 #include "platform/Keyboard.h"
 #include "platform/Screen.h"
 #include "platform/TextPorts.h"
-#include "ui/FormSpec.h"
+#include "ui/FormDef.h"
 
 namespace rilo {
 
@@ -24,7 +24,7 @@ struct TFontDialogPorts {  // what the dialog needs
   ISystemColors& Colors;  // a system colour's current value, for the R, G, B edits
 };
 
-const TFormSpec& RiloFontDialogSpec();
+const TFormDef& RiloFontDialogDef();
 
 // The named character sets of the character-set box, in ascending order of value.
 struct TCharsetName {

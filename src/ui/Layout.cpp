@@ -14,7 +14,7 @@ struct TBox {
 };
 
 // Takes an aligned control's place out of the free area.
-TBox Dock(const TControlSpec& c, TBox& free) {
+TBox Dock(const TControlDef& c, TBox& free) {
   TBox r = free;
   switch (c.Align) {
     case TAlign::alTop:
@@ -53,17 +53,17 @@ void Anchor(bool nearSide, bool farSide, int pos, int size, int grow, int& outPo
 
 class Arranger {
  public:
-  Arranger(const TFormSpec& form, const TLayoutMetrics& m, TLayoutResult& out)
+  Arranger(const TFormDef& form, const TLayoutMetrics& m, TLayoutResult& out)
       : form_(form), m_(m), out_(out) {}
 
   // Places the children of parent, whose client area is actual now and was design when drawn.
   void Children(const std::string& parent, TPoint actual, TPoint design) {
-    std::vector<const TControlSpec*> kids;
+    std::vector<const TControlDef*> kids;
     for (const auto& c : form_.Controls) {
       if (c.Parent == parent && c.Kind != TControlKind::ImageList) kids.push_back(&c);
     }
     TBox freeNow{0, 0, actual.X, actual.Y}, freeDesign{0, 0, design.X, design.Y};
-    if (const TControlSpec* p = form_.Find(parent); p && p->Kind == TControlKind::GroupBox) {
+    if (const TControlDef* p = form_.Find(parent); p && p->Kind == TControlKind::GroupBox) {
       for (TBox* b : {&freeNow, &freeDesign}) {
         b->Left = std::min(b->Right, b->Left + m_.GroupInsetLeft);
         b->Top = std::min(b->Bottom, b->Top + m_.GroupInsetTop);
@@ -71,15 +71,15 @@ class Arranger {
         b->Bottom = std::max(b->Top, b->Bottom - m_.GroupInsetBottom);
       }
     }
-    std::map<const TControlSpec*, std::pair<TBox, TBox>> placed;
+    std::map<const TControlDef*, std::pair<TBox, TBox>> placed;
     for (TAlign a :
          {TAlign::alTop, TAlign::alBottom, TAlign::alLeft, TAlign::alRight, TAlign::alClient}) {
-      for (const TControlSpec* c : kids) {
+      for (const TControlDef* c : kids) {
         if (c->Align != a || c->Kind == TControlKind::TabSheet) continue;
         placed[c] = {Dock(*c, freeNow), Dock(*c, freeDesign)};
       }
     }
-    for (const TControlSpec* c : kids) {
+    for (const TControlDef* c : kids) {
       TBox now, was;
       if (c->Kind == TControlKind::TabSheet) {
         now = Page(actual);
@@ -112,14 +112,14 @@ class Arranger {
     return {m_.PageInsetLeft, m_.PageInsetTop, right, bottom};
   }
 
-  const TFormSpec& form_;
+  const TFormDef& form_;
   const TLayoutMetrics& m_;
   TLayoutResult& out_;
 };
 
 }  // namespace
 
-TLayoutResult LayoutForm(const TFormSpec& form, int clientWidth, int clientHeight,
+TLayoutResult LayoutForm(const TFormDef& form, int clientWidth, int clientHeight,
                          const TLayoutMetrics& metrics) {
   TLayoutResult out;
   Arranger(form, metrics, out)
@@ -128,13 +128,13 @@ TLayoutResult LayoutForm(const TFormSpec& form, int clientWidth, int clientHeigh
   return out;
 }
 
-const TControlSpec* SplitterTarget(const TFormSpec& form, const std::string& splitter) {
-  const TControlSpec* s = form.Find(splitter);
+const TControlDef* SplitterTarget(const TFormDef& form, const std::string& splitter) {
+  const TControlDef* s = form.Find(splitter);
   if (!s || s->Kind != TControlKind::Splitter || s->Align == TAlign::alNone ||
       s->Align == TAlign::alClient) {
     return nullptr;
   }
-  const TControlSpec* target = nullptr;
+  const TControlDef* target = nullptr;
   for (const auto& c : form.Controls) {
     if (&c == s) break;
     if (c.Parent == s->Parent && c.Align == s->Align && c.Visible) target = &c;
@@ -142,11 +142,11 @@ const TControlSpec* SplitterTarget(const TFormSpec& form, const std::string& spl
   return target;
 }
 
-bool MoveSplitter(TFormSpec& form, const std::string& splitter, int delta,
+bool MoveSplitter(TFormDef& form, const std::string& splitter, int delta,
                   const TLayoutResult& now) {
-  const TControlSpec* found = SplitterTarget(form, splitter);
+  const TControlDef* found = SplitterTarget(form, splitter);
   if (!found || delta == 0) return false;
-  TControlSpec& target = const_cast<TControlSpec&>(*found);
+  TControlDef& target = const_cast<TControlDef&>(*found);
   const TAlign a = target.Align;
   const bool vertical = a == TAlign::alTop || a == TAlign::alBottom;
   const auto sizeOf = [&](const std::string& name) {

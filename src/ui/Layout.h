@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/Types.h"
-#include "ui/FormSpec.h"
+#include "ui/FormDef.h"
 
 namespace rilo {
 
@@ -21,16 +21,15 @@ struct TLayoutMetrics {
 // a window (image lists) have none.
 using TLayoutResult = std::map<std::string, TRect>;
 
-TLayoutResult LayoutForm(const TFormSpec& form, int clientWidth, int clientHeight,
+TLayoutResult LayoutForm(const TFormDef& form, int clientWidth, int clientHeight,
                          const TLayoutMetrics& metrics = {});
 
 // A splitter resizes the control docked just before it on the same edge (its target), never
 // below kMinSplitSize, and leaves at least that much to a client-aligned sibling.
 inline constexpr int kMinSplitSize = 30;
-const TControlSpec* SplitterTarget(const TFormSpec& form, const std::string& splitter);
+const TControlDef* SplitterTarget(const TFormDef& form, const std::string& splitter);
 // Moves the splitter by delta pixels (right or down positive) from where the layout now has
 // the controls; changes the target's designed size. True when anything changed.
-bool MoveSplitter(TFormSpec& form, const std::string& splitter, int delta,
-                  const TLayoutResult& now);
+bool MoveSplitter(TFormDef& form, const std::string& splitter, int delta, const TLayoutResult& now);
 
 }  // namespace rilo

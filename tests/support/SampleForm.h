@@ -6,13 +6,13 @@
 #include <string>
 
 #include "platform/FormHost.h"
-#include "ui/FormSpec.h"
+#include "ui/FormDef.h"
 
 namespace rilo::test {
 
-inline const TFormSpec& SampleFormSpec() {
-  static const TFormSpec form = [] {
-    TFormSpec f;
+inline const TFormDef& SampleFormDef() {
+  static const TFormDef form = [] {
+    TFormDef f;
     f.Name = "SampleForm";
     f.Caption = "サンプル";
     f.ClientWidth = 300;

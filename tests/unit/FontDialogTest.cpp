@@ -55,7 +55,7 @@ struct FontDialogTest : ::testing::Test {
   // Runs the dialog on font with the user's script; the font afterwards and the result.
   bool Run(TFontDesc& font, std::function<TModalResult(MemoryForm&)> user) {
     forms.script = [user](MemoryForm& f) {
-      if (f.Spec().Name != "RiloFontDialog") throw std::logic_error("unexpected form");
+      if (f.Def().Name != "RiloFontDialog") throw std::logic_error("unexpected form");
       return user(f);
     };
     return ExecuteFontDialog(Ports(), font);
@@ -64,7 +64,7 @@ struct FontDialogTest : ::testing::Test {
   // A dialog created and shown on plain objects, for the handlers one at a time.
   struct Live {
     Live(FontDialogTest& t, const TFontDesc& font)
-        : dialog(t.Ports(), font), form(RiloFontDialogSpec(), &dialog) {
+        : dialog(t.Ports(), font), form(RiloFontDialogDef(), &dialog) {
       dialog.FormCreate(form);
       dialog.FormShow(form);
     }
@@ -112,7 +112,7 @@ TEST_F(FontDialogTest, ArrangeFontListSortsMovesVerticalNamesDropsParenthesesAnd
       {"empty", {}, "", {}, -1},
   };
   for (const auto& c : cases) {
-    MemoryForm form(RiloFontDialogSpec());
+    MemoryForm form(RiloFontDialogDef());
     std::vector<TListItem> items;
     for (const auto& n : c.given) {
       items.push_back({n, clNone, TItemImage::TrueTypeFont, static_cast<int>(n.size())});
@@ -345,7 +345,7 @@ TEST_F(FontDialogTest, TheUpdatingFlagIsClearAfterEveryHandlerAlsoWhenOneFails) 
     bool fail = false;
   };
   TRiloFontDialog dialog(Ports(), Font("Arial", 9));
-  FailingForm failing(RiloFontDialogSpec(), &dialog);
+  FailingForm failing(RiloFontDialogDef(), &dialog);
   dialog.FormCreate(failing);
   failing.fail = true;
   EXPECT_THROW(failing.Type("Edit2", "9"), std::runtime_error);
@@ -400,9 +400,9 @@ TEST_F(FontDialogTest, ThePickersPaletteDropsBelowItAndTakesAnyColour) {
     Live live(*this, Font("Arial", 9, 0, clBtnFace));
     dialogs.colorAnswer = c.answer;
     dialogs.colorRequests.clear();
-    TFormSpec palette;
+    TFormDef palette;
     forms.script = [&](MemoryForm& p) {
-      palette = p.Spec();
+      palette = p.Def();
       return c.user(p);
     };
     live.form.Click(kPicker);
@@ -462,11 +462,11 @@ TEST_F(FontDialogTest, TheStyleListDrawsEachEntryInItsStyleSelectedInBlue) {
 }
 
 TEST_F(FontDialogTest, TabOrderAndAcceleratorsFollowTheControlsOrder) {
-  const TFormSpec& spec = RiloFontDialogSpec();
-  EXPECT_EQ(spec.ClientWidth, 427);
-  EXPECT_EQ(spec.ClientHeight, 209);
+  const TFormDef& def = RiloFontDialogDef();
+  EXPECT_EQ(def.ClientWidth, 427);
+  EXPECT_EQ(def.ClientHeight, 209);
   std::vector<std::string> topLevel;
-  for (const auto& c : spec.Controls) {
+  for (const auto& c : def.Controls) {
     if (c.Parent.empty() && c.Kind != TControlKind::Label) topLevel.push_back(c.Name);
   }
   EXPECT_EQ(topLevel, (std::vector<std::string>{
@@ -482,10 +482,10 @@ TEST_F(FontDialogTest, TabOrderAndAcceleratorsFollowTheControlsOrder) {
                                                        {"Label6", "Edit3"},
                                                        {"Label8", "FontColorSpeedButton"}};
   for (const auto& [label, target] : focus) {
-    const TControlSpec* l = spec.Find(label);
+    const TControlDef* l = def.Find(label);
     ASSERT_TRUE(l) << label;
-    const TControlSpec* next = nullptr;
-    for (const TControlSpec* c = l + 1; c != spec.Controls.data() + spec.Controls.size(); ++c) {
+    const TControlDef* next = nullptr;
+    for (const TControlDef* c = l + 1; c != def.Controls.data() + def.Controls.size(); ++c) {
       if (c->Parent == l->Parent) {
         next = c;
         break;

@@ -9,7 +9,7 @@ namespace rilo {
 namespace {
 
 using test::SampleDialog;
-using test::SampleFormSpec;
+using test::SampleFormDef;
 using test::SampleValues;
 
 TEST(FormHost, OkCopiesTheUsersChoicesOutAndCancelLeavesEverything) {
@@ -47,7 +47,7 @@ TEST(FormHost, OkCopiesTheUsersChoicesOutAndCancelLeavesEverything) {
     SampleDialog dialog(values);
     MemoryModalForms host;
     host.script = c.user;
-    EXPECT_EQ(host.ShowModal(SampleFormSpec(), dialog), c.want) << c.name;
+    EXPECT_EQ(host.ShowModal(SampleFormDef(), dialog), c.want) << c.name;
     if (c.copied) {
       EXPECT_TRUE(values.Enabled);
       EXPECT_EQ(values.Count, 7);
@@ -66,7 +66,7 @@ TEST(FormHost, ShownStateAndEnablingRuleFollowTheLogic) {
   values.Count = 99;  // beyond the up-down's range
   values.Page = 1;
   SampleDialog dialog(values);
-  MemoryForm form(SampleFormSpec(), &dialog);
+  MemoryForm form(SampleFormDef(), &dialog);
   dialog.FormShow(form);
   EXPECT_EQ(form.Position("CountUpDown"), 10) << "kept within 0..10";
   EXPECT_EQ(form.Text("CountEdit"), "10") << "the buddy edit shows the number";
@@ -93,7 +93,7 @@ TEST(FormHost, ShownStateAndEnablingRuleFollowTheLogic) {
 }
 
 TEST(FormHost, ControlsAreLaidOutByTheSharedFunction) {
-  MemoryForm form(SampleFormSpec());
+  MemoryForm form(SampleFormDef());
   EXPECT_EQ(form.BoundsOf("BottomPanel"), (TRect{0, 160, 300, 200}));
   EXPECT_EQ(form.BoundsOf("OkButton"), (TRect{138, 8, 213, 33}));
   form.Resize(400, 260);
@@ -110,12 +110,12 @@ TEST(FormHost, ControlsBehaveAsTheirWin32Counterparts) {
     }
     std::vector<std::string> seen;
   } logic;
-  TFormSpec spec = SampleFormSpec();
-  spec.Controls.push_back(ColorPicker("Picker").In("GeneralSheet").At(8, 60, 35, 22));
-  spec.Controls.push_back(
+  TFormDef def = SampleFormDef();
+  def.Controls.push_back(ColorPicker("Picker").In("GeneralSheet").At(8, 60, 35, 22));
+  def.Controls.push_back(
       ColorButton("Swatch").In("GeneralSheet").At(50, 60, 23, 16).Colored(clNone).Popup("Menu"));
-  spec.Menus = {{"Menu", {{"Clear", "なし", ""}}}};
-  MemoryForm form(spec, &logic);
+  def.Menus = {{"Menu", {{"Clear", "なし", ""}}}};
+  MemoryForm form(def, &logic);
   EXPECT_EQ(form.Color("Swatch"), clNone) << "the colour it was declared with";
 
   // The up-down reads its buddy's text when that is a number in range (UDS_SETBUDDYINT).

@@ -36,7 +36,7 @@ struct LaunchBar : BarFixture {
   // closes it with Esc or the close box. What the form showed is kept.
   void Answer(std::optional<std::string> typed) {
     view.modalForms.script = [this, typed](MemoryForm& f) {
-      caption = f.Spec().Caption;
+      caption = f.Def().Caption;
       shownText = f.Text("CommandLineComboBox");
       shownItems = f.Items("CommandLineComboBox");
       if (!typed) return TModalResult::mrCancel;
@@ -146,14 +146,14 @@ TEST(LaunchWiring, FailuresLeaveTheLastLineAndTheMissingEditorIsSaid) {
 }
 
 TEST(CommandLineForm, TheTableAndItsAnchors) {
-  const TFormSpec& f = CommandLineDialogSpec();
+  const TFormDef& f = CommandLineDialogDef();
   EXPECT_EQ(f.ClientWidth, 480);
   EXPECT_EQ(f.ClientHeight, 93);
   EXPECT_EQ(f.FontName, "Tahoma");
   EXPECT_EQ(f.FontHeight, 11);
   EXPECT_EQ(f.Position, TPosition::poScreenCenter);
-  const TControlSpec* ok = f.Find("BitBtn1");
-  const TControlSpec* cancel = f.Find("BitBtn2");
+  const TControlDef* ok = f.Find("BitBtn1");
+  const TControlDef* cancel = f.Find("BitBtn2");
   ASSERT_TRUE(ok && cancel && f.Find("CommandLineComboBox") && f.Find("Label1"));
   EXPECT_TRUE(ok->Default);
   EXPECT_EQ(ok->ModalResult, TModalResult::mrOk);

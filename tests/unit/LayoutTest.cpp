@@ -10,8 +10,8 @@
 namespace rilo {
 namespace {
 
-TFormSpec Form(int w, int h, std::vector<TControlSpec> controls) {
-  TFormSpec f;
+TFormDef Form(int w, int h, std::vector<TControlDef> controls) {
+  TFormDef f;
   f.Name = "F";
   f.ClientWidth = w;
   f.ClientHeight = h;
@@ -36,15 +36,15 @@ TFormSpec Form(int w, int h, std::vector<TControlSpec> controls) {
 //   +----- Bottom (h 10) ----+
 // Tops and bottoms take the full width first, then lefts and rights, then the client the rest.
 TEST(Layout, AlignedControlsShareTheClientAreaInAlignOrder) {
-  const TFormSpec f = Form(200, 100,
-                           {
-                               Panel("Client").Aligned(TAlign::alClient),
-                               Panel("Left").At(0, 0, 30, 0).Aligned(TAlign::alLeft),
-                               Panel("Bottom").At(0, 0, 0, 10).Aligned(TAlign::alBottom),
-                               Panel("Top").At(0, 0, 0, 20).Aligned(TAlign::alTop),
-                               Panel("Right").At(0, 0, 40, 0).Aligned(TAlign::alRight),
-                               Panel("Top2").At(0, 0, 0, 5).Aligned(TAlign::alTop),
-                           });
+  const TFormDef f = Form(200, 100,
+                          {
+                              Panel("Client").Aligned(TAlign::alClient),
+                              Panel("Left").At(0, 0, 30, 0).Aligned(TAlign::alLeft),
+                              Panel("Bottom").At(0, 0, 0, 10).Aligned(TAlign::alBottom),
+                              Panel("Top").At(0, 0, 0, 20).Aligned(TAlign::alTop),
+                              Panel("Right").At(0, 0, 40, 0).Aligned(TAlign::alRight),
+                              Panel("Top2").At(0, 0, 0, 5).Aligned(TAlign::alTop),
+                          });
   const TLayoutResult r = LayoutForm(f, 300, 160);
   EXPECT_TRUE(At(r, "Top", {0, 0, 300, 20}));
   EXPECT_TRUE(At(r, "Top2", {0, 20, 300, 25})) << "a second top goes below the first";
@@ -69,7 +69,7 @@ TEST(Layout, AnchorsKeepEdgesWhereTheyWereDrawn) {
       {"none keeps its place", 0, {10, 10, 40, 30}},
   };
   for (const auto& c : cases) {
-    const TFormSpec f = Form(200, 100, {Button("B", "").At(10, 10, 30, 20).Anchored(c.anchors)});
+    const TFormDef f = Form(200, 100, {Button("B", "").At(10, 10, 30, 20).Anchored(c.anchors)});
     EXPECT_TRUE(At(LayoutForm(f, 250, 120), "B", c.want)) << c.name;
   }
 }
@@ -78,7 +78,7 @@ TEST(Layout, AnchorsKeepEdgesWhereTheyWereDrawn) {
 // width is the one the button was drawn against.
 //   +--------------- Strip ---------[X]+
 TEST(Layout, NestedParentsUseTheirOwnDesignedSize) {
-  const TFormSpec f =
+  const TFormDef f =
       Form(497, 96,
            {
                Panel("Strip").At(0, 0, 497, 25).Aligned(TAlign::alTop),
@@ -101,7 +101,7 @@ TEST(Layout, NestedParentsUseTheirOwnDesignedSize) {
 TEST(Layout, PagesFillTheirPageControlLessItsTabsAndChildrenFollowThePage) {
   TLayoutMetrics m;
   m.PageInsetLeft = 4, m.PageInsetTop = 24, m.PageInsetRight = 4, m.PageInsetBottom = 4;
-  const TFormSpec f =
+  const TFormDef f =
       Form(300, 200,
            {
                PageControl("Pages").At(0, 0, 300, 200).Aligned(TAlign::alClient),
@@ -117,16 +117,16 @@ TEST(Layout, PagesFillTheirPageControlLessItsTabsAndChildrenFollowThePage) {
 }
 
 TEST(Layout, MinimumSizesHoldAndNothingGetsANegativeSize) {
-  const TFormSpec f = Form(200, 100,
-                           {
-                               Panel("Top").At(0, 0, 0, 30).Aligned(TAlign::alTop),
-                               Memo("Memo")
-                                   .At(10, 40, 180, 50)
-                                   .AtLeast(60, 20)
-                                   .Anchored(akLeft | akTop | akRight | akBottom),
-                               Panel("Client").Aligned(TAlign::alClient),
-                               ImageList("Pictures"),
-                           });
+  const TFormDef f = Form(200, 100,
+                          {
+                              Panel("Top").At(0, 0, 0, 30).Aligned(TAlign::alTop),
+                              Memo("Memo")
+                                  .At(10, 40, 180, 50)
+                                  .AtLeast(60, 20)
+                                  .Anchored(akLeft | akTop | akRight | akBottom),
+                              Panel("Client").Aligned(TAlign::alClient),
+                              ImageList("Pictures"),
+                          });
   const TLayoutResult r = LayoutForm(f, 40, 20);
   EXPECT_TRUE(At(r, "Top", {0, 0, 40, 20})) << "cut at the client's bottom";
   EXPECT_TRUE(At(r, "Memo", {10, 40, 70, 60})) << "shrunk to its minimum";

@@ -25,7 +25,7 @@ TEST(MainFrame, CreationDerivesPathsCaptionsAndLimits) {
 }
 
 TEST(MainFrame, LayoutTableHoldsEveryControlActionAndMenu) {
-  const TFormSpec& layout = MainFormSpec();
+  const TFormDef& layout = MainFormDef();
   const auto& actions = MainFormActions();
   EXPECT_EQ(layout.ClientWidth, 497);
   EXPECT_EQ(layout.ClientHeight, 96);

@@ -87,7 +87,7 @@ TEST_F(OptionsFormTest, OpensWithEverySettingOfTheWindowCopiedIn) {
       const char* what;
       bool ok;
     } rows[] = {
-        {"caption", f.Spec().Caption == "設定"},
+        {"caption", f.Def().Caption == "設定"},
         {"first page", f.ItemIndex("PageControl") == 0},
         {"preview caption", f.Text("OptTopPanel") == "リロタブ(仮)"},
         {"position -4 is 右下内側", f.ItemIndex("PositionCaseComboBox") == 3},
@@ -502,7 +502,7 @@ TEST(LongSampleTitle, HasTheShapeOfALongKatakanaName) {
 }
 
 TEST(OptionsFormLayout, PagesAndTheSampleFillTheDialogAt96Dpi) {
-  MemoryForm f(OptionsFormSpec());
+  MemoryForm f(OptionsFormDef());
   EXPECT_EQ(f.BoundsOf("Panel1"), (TRect{0, 346, 477, 387}));
   EXPECT_EQ(f.BoundsOf("BitBtn1"), (TRect{323, 8, 398, 33}));
   EXPECT_EQ(f.BoundsOf("PageControl"), (TRect{0, 0, 477, 346}));
@@ -543,8 +543,8 @@ TEST(OptionsFontDialog, FontButtonOpensTheFontDialogAndItsChoiceReachesTheTabs) 
   bar.fonts.fonts = {{"メイリオ"}, {"IPAPGothic"}, {"Tahoma"}};
   std::vector<std::string> shown;
   bar.view.modalForms.script = [&](MemoryForm& f) {
-    shown.push_back(f.Spec().Name);
-    if (f.Spec().Name == "RiloFontDialog") {
+    shown.push_back(f.Def().Name);
+    if (f.Def().Name == "RiloFontDialog") {
       const auto names = f.Items("JvFontComboBox");
       const auto at = std::find(names.begin(), names.end(), "IPAPGothic");
       EXPECT_NE(at, names.end());

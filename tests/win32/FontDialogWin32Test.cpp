@@ -91,16 +91,16 @@ struct FontDialogWin32 : ::testing::Test {
 };
 
 TEST_F(FontDialogWin32, ColorButtonShowsItsSwatchOrAWhiteSquareCrossedInRed) {
-  TFormSpec spec;
-  spec.Name = "Swatches";
-  spec.ClientWidth = 200;
-  spec.ClientHeight = 60;
-  spec.FontName = "Tahoma";
-  spec.Controls = {ColorButton("NoneButton").At(10, 10, 40, 30).Colored(clNone),
-                   ColorButton("GreenButton").At(60, 10, 40, 30).Colored(0x00FF00),
-                   ColorButton("SystemButton").At(110, 10, 40, 30).Colored(clActiveCaption)};
+  TFormDef def;
+  def.Name = "Swatches";
+  def.ClientWidth = 200;
+  def.ClientHeight = 60;
+  def.FontName = "Tahoma";
+  def.Controls = {ColorButton("NoneButton").At(10, 10, 40, 30).Colored(clNone),
+                  ColorButton("GreenButton").At(60, 10, 40, 30).Colored(0x00FF00),
+                  ColorButton("SystemButton").At(110, 10, 40, 30).Colored(clActiveCaption)};
   Win32Form form;
-  ASSERT_TRUE(form.Create(spec, bar.window.Hwnd(), L"RiloTabDialog", WS_POPUP | WS_CAPTION, 0));
+  ASSERT_TRUE(form.Create(def, bar.window.Hwnd(), L"RiloTabDialog", WS_POPUP | WS_CAPTION, 0));
   ::ShowWindow(form.Hwnd(), SW_SHOWNA);
   ::RedrawWindow(form.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
   auto pixel = [&](const char* name, int x, int y) {
@@ -144,7 +144,7 @@ TEST_F(FontDialogWin32, StyleEntriesAreDrawnInTheirStyleAndTheSelectedOneInBlue)
       bar.window.ModalForms(), keys, bar.compare, bar.dialogs, fontList, systemColors};
   TRiloFontDialog dialog(ports, TFontDesc{});
   Win32Form form;
-  ASSERT_TRUE(form.Create(RiloFontDialogSpec(), bar.window.Hwnd(), L"RiloTabDialog",
+  ASSERT_TRUE(form.Create(RiloFontDialogDef(), bar.window.Hwnd(), L"RiloTabDialog",
                           WS_POPUP | WS_CAPTION, 0));
   form.SetLogic(&dialog);
   dialog.FormCreate(form);

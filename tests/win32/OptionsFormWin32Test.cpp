@@ -21,7 +21,7 @@ class OptionsFormWin32Test : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(bar.created);
-    ASSERT_TRUE(form.Create(OptionsFormSpec(), bar.window.Hwnd(), L"RiloTabDialog",
+    ASSERT_TRUE(form.Create(OptionsFormDef(), bar.window.Hwnd(), L"RiloTabDialog",
                             WS_POPUP | WS_CAPTION, WS_EX_CONTROLPARENT));
     form.SetItemIndex("PageControl", 1);
     ::ShowWindow(form.Hwnd(), SW_SHOWNA);

@@ -22,7 +22,7 @@ namespace {
 using test::ClickAt;
 using test::ClickOn;
 using test::SampleDialog;
-using test::SampleFormSpec;
+using test::SampleFormDef;
 using test::SampleValues;
 using test::WaitFor;
 
@@ -97,7 +97,7 @@ TEST_F(FormTest, DialogDrivenByKeysAndClicksReturnsTheUsersChoices) {
       ::PostMessageW(dialog.dialog, WM_CLOSE, 0, 0);
     }
   });
-  const TModalResult r = bar.window.ModalForms().ShowModal(SampleFormSpec(), dialog);
+  const TModalResult r = bar.window.ModalForms().ShowModal(SampleFormDef(), dialog);
   user.join();
   ASSERT_TRUE(shown) << "the dialog never appeared";
   EXPECT_EQ(r, TModalResult::mrOk);
@@ -133,7 +133,7 @@ TEST_F(FormTest, EscapeAndTheCloseBoxCancelAndTheOwnersTimersKeepRunning) {
         Key(VK_ESCAPE);
       }
     });
-    const TModalResult r = bar.window.ModalForms().ShowModal(SampleFormSpec(), dialog);
+    const TModalResult r = bar.window.ModalForms().ShowModal(SampleFormDef(), dialog);
     user.join();
     ownerTimer.SetEnabled(false);
     EXPECT_EQ(r, TModalResult::mrCancel) << closeBox;
@@ -147,8 +147,8 @@ TEST_F(FormTest, EscapeAndTheCloseBoxCancelAndTheOwnersTimersKeepRunning) {
 // different windows never take each other's ticks.
 TEST_F(FormTest, TwoFormsKeepTheirOwnPanelsAndTimers) {
   Win32Form other;
-  ASSERT_TRUE(other.Create(SampleFormSpec(), bar.window.Hwnd(), L"RiloTabDialog",
-                           WS_POPUP | WS_CAPTION, 0));
+  ASSERT_TRUE(
+      other.Create(SampleFormDef(), bar.window.Hwnd(), L"RiloTabDialog", WS_POPUP | WS_CAPTION, 0));
   ::ShowWindow(other.Hwnd(), SW_SHOWNA);
   bar.window.SetTopPanelColor(RGB(255, 0, 0));
   ::UpdateWindow(bar.window.Hwnd());

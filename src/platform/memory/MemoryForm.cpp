@@ -6,34 +6,34 @@
 
 namespace rilo {
 
-MemoryForm::MemoryForm(const TFormSpec& form, IFormLogic* logic) : spec_(form), logic_(logic) {
-  for (const auto& c : spec_.Controls) {
+MemoryForm::MemoryForm(const TFormDef& form, IFormLogic* logic) : def_(form), logic_(logic) {
+  for (const auto& c : def_.Controls) {
     Control& s = controls_[c.Name];
-    s.Spec = &c;
+    s.Def = &c;
     s.Text = c.Caption;
     s.Checked = c.Checked;
     for (const auto& text : c.Items) s.Items.push_back({text});
     s.Position = c.Position;
     s.Enabled = c.Enabled;
     s.Visible = c.Visible;
-    s.Color = c.Color ? *c.Color : c.Kind == TControlKind::Panel ? spec_.Color : clBtnFace;
-    s.Font.Name = spec_.FontName;
-    s.Font.Size = spec_.FontSize;
+    s.Color = c.Color ? *c.Color : c.Kind == TControlKind::Panel ? def_.Color : clBtnFace;
+    s.Font.Name = def_.FontName;
+    s.Font.Size = def_.FontSize;
     s.MultiLine = c.MultiLine;
     if (c.Kind == TControlKind::PageControl || c.Kind == TControlKind::TabControl) {
       s.ItemIndex = 0;
     }
   }
-  for (const auto& c : spec_.Controls) {
+  for (const auto& c : def_.Controls) {
     if (c.Kind == TControlKind::UpDown) SetPosition(c.Name, c.Position);
   }
-  Resize(spec_.ClientWidth, spec_.ClientHeight);
+  Resize(def_.ClientWidth, def_.ClientHeight);
 }
 
 MemoryForm::Control& MemoryForm::At(const std::string& name) {
   auto it = controls_.find(name);
   if (it == controls_.end()) {
-    throw std::out_of_range("form " + spec_.Name + " has no control " + name);
+    throw std::out_of_range("form " + def_.Name + " has no control " + name);
   }
   return it->second;
 }
@@ -41,7 +41,7 @@ MemoryForm::Control& MemoryForm::At(const std::string& name) {
 void MemoryForm::Resize(int clientWidth, int clientHeight) {
   clientWidth_ = clientWidth;
   clientHeight_ = clientHeight;
-  for (const auto& [name, rect] : LayoutForm(spec_, clientWidth, clientHeight)) {
+  for (const auto& [name, rect] : LayoutForm(def_, clientWidth, clientHeight)) {
     controls_[name].Bounds = rect;
   }
 }
@@ -53,18 +53,18 @@ void MemoryForm::Raise(TControlEventKind kind, const std::string& name) {
 void MemoryForm::Click(const std::string& name) {
   Control& c = At(name);
   if (!c.Enabled || !c.Visible) return;
-  if (c.Spec->Kind == TControlKind::CheckBox) c.Checked = !c.Checked;
+  if (c.Def->Kind == TControlKind::CheckBox) c.Checked = !c.Checked;
   Raise(TControlEventKind::Click, name);
-  if (c.Spec->ModalResult != TModalResult::mrNone &&
-      (!logic_ || logic_->FormCloseQuery(*this, c.Spec->ModalResult))) {
-    result_ = c.Spec->ModalResult;
+  if (c.Def->ModalResult != TModalResult::mrNone &&
+      (!logic_ || logic_->FormCloseQuery(*this, c.Def->ModalResult))) {
+    result_ = c.Def->ModalResult;
   }
 }
 
 void MemoryForm::DblClickForm() { Raise(TControlEventKind::DblClick, ""); }
 
 void MemoryForm::ChooseFromPopup(const std::string& control, const std::string& item) {
-  const TMenuSpec* menu = spec_.FindMenu(At(control).Spec->PopupMenu);
+  const TMenuDef* menu = def_.FindMenu(At(control).Def->PopupMenu);
   if (!menu) throw std::out_of_range(control + " has no popup menu");
   for (const auto& entry : menu->Items) {
     if (entry.Action != item) continue;
@@ -89,8 +89,8 @@ void MemoryForm::Choose(const std::string& name, int index) {
 
 void MemoryForm::DragSplitter(const std::string& name, int delta) {
   At(name);
-  if (MoveSplitter(spec_, name, delta, LayoutForm(spec_, clientWidth_, clientHeight_))) {
-    // The controls point into spec_, which keeps its elements in place.
+  if (MoveSplitter(def_, name, delta, LayoutForm(def_, clientWidth_, clientHeight_))) {
+    // The controls point into def_, which keeps its elements in place.
     Resize(clientWidth_, clientHeight_);
   }
 }
@@ -99,7 +99,7 @@ void MemoryForm::SetText(const std::string& name, const std::string& text) {
   Control& c = At(name);
   if (c.Text == text) return;
   c.Text = text;
-  switch (c.Spec->Kind) {
+  switch (c.Def->Kind) {
     case TControlKind::Edit:
     case TControlKind::Memo:
     case TControlKind::RichEdit:
@@ -120,11 +120,11 @@ void MemoryForm::SetChecked(const std::string& name, bool on) {
 
 void MemoryForm::SetItemIndex(const std::string& name, int index) {
   Control& c = At(name);
-  const TControlKind k = c.Spec->Kind;
+  const TControlKind k = c.Def->Kind;
   int count = static_cast<int>(c.Items.size());
   if (k == TControlKind::PageControl) {
     count = 0;
-    for (const auto& other : spec_.Controls) {
+    for (const auto& other : def_.Controls) {
       if (other.Parent == name && other.Kind == TControlKind::TabSheet) ++count;
     }
   }
@@ -157,7 +157,7 @@ void MemoryForm::SetListItems(const std::string& name, const std::vector<TListIt
   Control& c = At(name);
   c.Items = items;
   const int count = static_cast<int>(items.size());
-  if (c.Spec->Kind == TControlKind::TabControl) {
+  if (c.Def->Kind == TControlKind::TabControl) {
     // A tab strip keeps its tab while it exists, else shows the first.
     if (c.ItemIndex < 0 || c.ItemIndex >= count) c.ItemIndex = count > 0 ? 0 : -1;
   } else {
@@ -169,12 +169,12 @@ int MemoryForm::Position(const std::string& name) {
   Control& c = At(name);
   // As UDS_SETBUDDYINT does: the buddy's text when it is a number in range, else the last
   // position.
-  if (!c.Spec->Associate.empty() && Has(c.Spec->Associate)) {
-    const std::string& text = At(c.Spec->Associate).Text;
+  if (!c.Def->Associate.empty() && Has(c.Def->Associate)) {
+    const std::string& text = At(c.Def->Associate).Text;
     std::size_t used = 0;
     try {
       const int value = std::stoi(text, &used);
-      if (used == text.size() && value >= c.Spec->Min && value <= c.Spec->Max) c.Position = value;
+      if (used == text.size() && value >= c.Def->Min && value <= c.Def->Max) c.Position = value;
     } catch (const std::logic_error&) {
     }
   }
@@ -183,10 +183,10 @@ int MemoryForm::Position(const std::string& name) {
 
 void MemoryForm::SetPosition(const std::string& name, int position) {
   Control& c = At(name);
-  c.Position = std::clamp(position, c.Spec->Min, c.Spec->Max);
+  c.Position = std::clamp(position, c.Def->Min, c.Def->Max);
   // The buddy edit shows the number, as UDS_SETBUDDYINT does, and tells of its change.
-  if (!c.Spec->Associate.empty() && Has(c.Spec->Associate)) {
-    SetText(c.Spec->Associate, std::to_string(c.Position));
+  if (!c.Def->Associate.empty() && Has(c.Def->Associate)) {
+    SetText(c.Def->Associate, std::to_string(c.Position));
   }
 }
 
@@ -194,14 +194,14 @@ void MemoryForm::SetColor(const std::string& name, TColor color) {
   Control& c = At(name);
   const bool changed = c.Color != color;
   c.Color = color;
-  if (changed && c.Spec->Kind == TControlKind::ColorPicker) {
+  if (changed && c.Def->Kind == TControlKind::ColorPicker) {
     Raise(TControlEventKind::Change, name);
   }
 }
 
 TRect MemoryForm::ScreenBoundsOf(const std::string& name) {
   TRect r = At(name).Bounds;
-  for (std::string p = At(name).Spec->Parent; !p.empty(); p = At(p).Spec->Parent) {
+  for (std::string p = At(name).Def->Parent; !p.empty(); p = At(p).Def->Parent) {
     const TRect& outer = At(p).Bounds;
     r = {r.Left + outer.Left, r.Top + outer.Top, r.Right + outer.Left, r.Bottom + outer.Top};
   }
@@ -213,9 +213,9 @@ void MemoryForm::SetFocus(const std::string& name) {
   focused_ = name;
 }
 
-TModalResult MemoryModalForms::ShowModal(const TFormSpec& spec, IFormLogic& logic) {
-  shown.push_back(spec.Name);
-  MemoryForm form(spec, &logic);
+TModalResult MemoryModalForms::ShowModal(const TFormDef& def, IFormLogic& logic) {
+  shown.push_back(def.Name);
+  MemoryForm form(def, &logic);
   logic.FormCreate(form);
   logic.FormShow(form);
   TModalResult r = script ? script(form) : TModalResult::mrCancel;

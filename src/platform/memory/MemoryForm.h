@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/FormHost.h"
-#include "ui/FormSpec.h"
+#include "ui/FormDef.h"
 #include "ui/Layout.h"
 
 namespace rilo {
@@ -17,7 +17,7 @@ namespace rilo {
 class MemoryForm : public IFormControls {
  public:
   struct Control {
-    const TControlSpec* Spec = nullptr;
+    const TControlDef* Def = nullptr;
     std::string Text;
     bool Checked = false;
     int ItemIndex = -1;
@@ -33,8 +33,8 @@ class MemoryForm : public IFormControls {
   };
 
   // Builds every control of form and lays it out at its designed client size.
-  explicit MemoryForm(const TFormSpec& form, IFormLogic* logic = nullptr);
-  const TFormSpec& Spec() const { return spec_; }
+  explicit MemoryForm(const TFormDef& form, IFormLogic* logic = nullptr);
+  const TFormDef& Def() const { return def_; }
   Control& At(const std::string& name);
   bool Has(const std::string& name) const { return controls_.count(name) != 0; }
   std::string Focused() const { return focused_; }
@@ -88,7 +88,7 @@ class MemoryForm : public IFormControls {
  private:
   void Raise(TControlEventKind kind, const std::string& name);
 
-  TFormSpec spec_;
+  TFormDef def_;
   IFormLogic* logic_;
   std::map<std::string, Control> controls_;
   std::string focused_;
@@ -102,7 +102,7 @@ class MemoryForm : public IFormControls {
 class MemoryModalForms : public IModalForms {
  public:
   using Script = std::function<TModalResult(MemoryForm&)>;
-  TModalResult ShowModal(const TFormSpec& form, IFormLogic& logic) override;
+  TModalResult ShowModal(const TFormDef& form, IFormLogic& logic) override;
   Script script;
   std::vector<std::string> shown;  // names of the forms shown, in order
 };

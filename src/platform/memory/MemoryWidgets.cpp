@@ -93,8 +93,8 @@ void MemoryMainWindowView::SetMinSize(int w, int h) {
 
 TPoint MemoryMainWindowView::ControlToScreen(const std::string& control, TPoint client) {
   TPoint p{bounds_.Left + client.X, bounds_.Top + client.Y};
-  for (const TControlSpec* c = MainFormSpec().Find(control); c;
-       c = c->Parent.empty() ? nullptr : MainFormSpec().Find(c->Parent)) {
+  for (const TControlDef* c = MainFormDef().Find(control); c;
+       c = c->Parent.empty() ? nullptr : MainFormDef().Find(c->Parent)) {
     p.X += c->Left;
     p.Y += c->Top;
   }

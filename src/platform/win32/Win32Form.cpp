@@ -164,7 +164,7 @@ void DrawGlyph(HDC dc, TGlyph glyph, int x, int y, bool enabled) {
 // ---- Controls ----
 
 bool Win32Control::OwnClass() const {
-  switch (spec_.Kind) {
+  switch (def_.Kind) {
     case TControlKind::Panel:
     case TControlKind::GroupBox:
     case TControlKind::TabSheet:
@@ -177,11 +177,11 @@ bool Win32Control::OwnClass() const {
 }
 
 bool Win32Control::Create(HWND parent, UINT id) {
-  const std::wstring caption = Widen(spec_.Caption);
-  DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (spec_.Visible ? WS_VISIBLE : 0) |
-                (spec_.Enabled ? 0 : WS_DISABLED);
-  const int x = spec_.Left, y = spec_.Top, w = spec_.Width, h = spec_.Height;
-  switch (spec_.Kind) {
+  const std::wstring caption = Widen(def_.Caption);
+  DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (def_.Visible ? WS_VISIBLE : 0) |
+                (def_.Enabled ? 0 : WS_DISABLED);
+  const int x = def_.Left, y = def_.Top, w = def_.Width, h = def_.Height;
+  switch (def_.Kind) {
     case TControlKind::Panel:
     case TControlKind::GroupBox:
     case TControlKind::TabSheet:
@@ -200,8 +200,8 @@ bool Win32Control::Create(HWND parent, UINT id) {
     case TControlKind::ColorButton:
     case TControlKind::ColorPicker:
       return CreateSystem(L"BUTTON", 0, caption.c_str(),
-                          style | WS_TABSTOP | (spec_.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON),
-                          x, y, w, h, parent, id);
+                          style | WS_TABSTOP | (def_.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON), x,
+                          y, w, h, parent, id);
     case TControlKind::Edit:
       return CreateSystem(L"EDIT", WS_EX_CLIENTEDGE, caption.c_str(),
                           style | WS_TABSTOP | ES_AUTOHSCROLL, x, y, w, h, parent, id);
@@ -221,9 +221,9 @@ bool Win32Control::Create(HWND parent, UINT id) {
     case TControlKind::ComboBox:
     case TControlKind::DropDownList:
     case TControlKind::ColorComboBox: {
-      const bool ownerDraw = spec_.OwnerDraw || spec_.Kind == TControlKind::ColorComboBox;
+      const bool ownerDraw = def_.OwnerDraw || def_.Kind == TControlKind::ColorComboBox;
       const DWORD kind =
-          spec_.Kind == TControlKind::ComboBox ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
+          def_.Kind == TControlKind::ComboBox ? CBS_DROPDOWN | CBS_AUTOHSCROLL : CBS_DROPDOWNLIST;
       return CreateSystem(L"COMBOBOX", 0, caption.c_str(),
                           style | WS_TABSTOP | WS_VSCROLL | kind |
                               (ownerDraw ? CBS_OWNERDRAWFIXED | CBS_HASSTRINGS : 0),
@@ -234,8 +234,8 @@ bool Win32Control::Create(HWND parent, UINT id) {
                           style | WS_TABSTOP | WS_CLIPCHILDREN, x, y, w, h, parent, id);
     case TControlKind::TabControl:
       return CreateSystem(WC_TABCONTROLW, 0, nullptr,
-                          style | (spec_.MultiLine ? TCS_MULTILINE : 0) |
-                              (spec_.Buttons ? TCS_BUTTONS | TCS_FLATBUTTONS | TCS_FOCUSNEVER : 0),
+                          style | (def_.MultiLine ? TCS_MULTILINE : 0) |
+                              (def_.Buttons ? TCS_BUTTONS | TCS_FLATBUTTONS | TCS_FOCUSNEVER : 0),
                           x, y, w, h, parent, id);
     case TControlKind::ImageList:
       return false;
@@ -253,9 +253,9 @@ void Win32Control::SetColor(TColor color) {
 LRESULT Win32Control::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   LRESULT result = 0;
   if (form_.ControlMessage(*this, msg, wParam, lParam, result)) return result;
-  if (msg == WM_SETCURSOR && spec_.Kind == TControlKind::Splitter &&
-      SplitterTarget(form_.Spec(), spec_.Name)) {
-    const bool vertical = spec_.Align == TAlign::alTop || spec_.Align == TAlign::alBottom;
+  if (msg == WM_SETCURSOR && def_.Kind == TControlKind::Splitter &&
+      SplitterTarget(form_.Def(), def_.Name)) {
+    const bool vertical = def_.Align == TAlign::alTop || def_.Align == TAlign::alBottom;
     ::SetCursor(::LoadCursorW(nullptr, vertical ? IDC_SIZENS : IDC_SIZEWE));
     return TRUE;
   }
@@ -263,7 +263,7 @@ LRESULT Win32Control::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     ::DeleteObject(brush_);
     brush_ = nullptr;
   }
-  if (IsColorButton(spec_.Kind)) {
+  if (IsColorButton(def_.Kind)) {
     switch (msg) {
       // The system paints the push button, here or in these messages; the swatch goes over it.
       case WM_PAINT:
@@ -291,7 +291,7 @@ void Win32Control::PaintSwatch() {
   const TRect client{rc.left, rc.top, rc.right, rc.bottom};
   // On the button's own device context, after the system drew the button.
   HDC dc = ::GetDC(Hwnd());
-  if (spec_.Kind == TControlKind::ColorButton) {
+  if (def_.Kind == TControlKind::ColorButton) {
     FillSwatch(dc, ColorButtonPaint(client, color_));
   } else {
     TRect arrow;
@@ -313,7 +313,7 @@ void Win32Control::PaintSwatch() {
 }
 
 bool Win32Control::OnPaint() {
-  if (spec_.Kind == TControlKind::SpeedButton) {
+  if (def_.Kind == TControlKind::SpeedButton) {
     PaintSpeedButton();
     return true;
   }
@@ -343,7 +343,7 @@ void Win32Control::PaintPanel() {
   const std::wstring caption = WindowText(Hwnd());
   HGDIOBJ old = ::SelectObject(dc, form_.FormFont());
   ::SetBkMode(dc, TRANSPARENT);
-  if (spec_.Kind == TControlKind::GroupBox) {
+  if (def_.Kind == TControlKind::GroupBox) {
     TEXTMETRICW tm{};
     ::GetTextMetricsW(dc, &tm);
     RECT frame = rc;
@@ -359,7 +359,7 @@ void Win32Control::PaintPanel() {
       // "&" marks the accelerator, as on labels.
       ::DrawTextW(dc, caption.c_str(), -1, &label, DT_CENTER | DT_SINGLELINE);
     }
-  } else if (spec_.Kind == TControlKind::Panel && !caption.empty()) {
+  } else if (def_.Kind == TControlKind::Panel && !caption.empty()) {
     ::SetTextColor(dc, TextColorOn(back));
     ::DrawTextW(dc, caption.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   }
@@ -381,10 +381,10 @@ void Win32Control::PaintSpeedButton() {
   const int shift = pressed ? 1 : 0;
   const int gx = (rc.right - 16) / 2 + shift, gy = (rc.bottom - 16) / 2 + shift;
   const bool enabled = ::IsWindowEnabled(Hwnd()) != FALSE;
-  if (spec_.Glyph != TGlyph::None) {
-    DrawGlyph(dc, spec_.Glyph, gx, gy, enabled);
+  if (def_.Glyph != TGlyph::None) {
+    DrawGlyph(dc, def_.Glyph, gx, gy, enabled);
   } else {
-    const std::wstring text = Widen(form_.CaptionOf(spec_));
+    const std::wstring text = Widen(form_.CaptionOf(def_));
     HGDIOBJ old = ::SelectObject(dc, form_.FormFont());
     ::SetBkMode(dc, TRANSPARENT);
     ::SetTextColor(dc, enabled ? TextColorOn(back) : ::GetSysColor(COLOR_GRAYTEXT));
@@ -399,7 +399,7 @@ void Win32Control::PaintSpeedButton() {
 
 bool Win32Control::OnMouseDown(TMouseButton b, TShiftState s, TPoint p, bool dbl) {
   if (form_.ControlMouseDown(*this, b, s, p, dbl)) return true;
-  if (spec_.Kind == TControlKind::Splitter && b == TMouseButton::mbLeft) {
+  if (def_.Kind == TControlKind::Splitter && b == TMouseButton::mbLeft) {
     POINT pt{p.X, p.Y};
     ::ClientToScreen(Hwnd(), &pt);
     splitting_ = true;
@@ -407,7 +407,7 @@ bool Win32Control::OnMouseDown(TMouseButton b, TShiftState s, TPoint p, bool dbl
     ::SetCapture(Hwnd());
     return true;
   }
-  if (spec_.Kind == TControlKind::SpeedButton && b == TMouseButton::mbLeft) {
+  if (def_.Kind == TControlKind::SpeedButton && b == TMouseButton::mbLeft) {
     pressed = true;
     ::SetCapture(Hwnd());
     ::InvalidateRect(Hwnd(), nullptr, FALSE);
@@ -417,12 +417,12 @@ bool Win32Control::OnMouseDown(TMouseButton b, TShiftState s, TPoint p, bool dbl
 }
 
 bool Win32Control::OnMouseUp(TMouseButton b, TShiftState, TPoint p) {
-  if (spec_.Kind == TControlKind::Splitter && splitting_) {
+  if (def_.Kind == TControlKind::Splitter && splitting_) {
     splitting_ = false;
     ::ReleaseCapture();
     return true;
   }
-  if (spec_.Kind != TControlKind::SpeedButton || b != TMouseButton::mbLeft) return false;
+  if (def_.Kind != TControlKind::SpeedButton || b != TMouseButton::mbLeft) return false;
   const bool wasPressed = pressed;
   pressed = false;
   ::ReleaseCapture();
@@ -435,24 +435,24 @@ bool Win32Control::OnMouseUp(TMouseButton b, TShiftState, TPoint p) {
 }
 
 bool Win32Control::OnMouseMove(TShiftState, TPoint p) {
-  if (spec_.Kind == TControlKind::Splitter) {
+  if (def_.Kind == TControlKind::Splitter) {
     if (!splitting_) return true;
     POINT pt{p.X, p.Y};
     ::ClientToScreen(Hwnd(), &pt);
-    const bool vertical = spec_.Align == TAlign::alTop || spec_.Align == TAlign::alBottom;
+    const bool vertical = def_.Align == TAlign::alTop || def_.Align == TAlign::alBottom;
     const int delta = vertical ? pt.y - splitFrom_.Y : pt.x - splitFrom_.X;
     // The splitter follows the pointer only as far as its target may change.
-    const TControlSpec* target = SplitterTarget(form_.Spec(), spec_.Name);
+    const TControlDef* target = SplitterTarget(form_.Def(), def_.Name);
     const int before = target ? (vertical ? target->Height : target->Width) : 0;
-    form_.DragSplitter(spec_.Name, delta);
-    target = SplitterTarget(form_.Spec(), spec_.Name);
+    form_.DragSplitter(def_.Name, delta);
+    target = SplitterTarget(form_.Def(), def_.Name);
     const int after = target ? (vertical ? target->Height : target->Width) : 0;
-    const bool farEdge = spec_.Align == TAlign::alBottom || spec_.Align == TAlign::alRight;
+    const bool farEdge = def_.Align == TAlign::alBottom || def_.Align == TAlign::alRight;
     const int moved = farEdge ? before - after : after - before;
     (vertical ? splitFrom_.Y : splitFrom_.X) += moved;
     return true;
   }
-  if (spec_.Kind != TControlKind::SpeedButton) return false;
+  if (def_.Kind != TControlKind::SpeedButton) return false;
   if (!hover) {
     hover = true;
     TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, Hwnd(), 0};
@@ -463,7 +463,7 @@ bool Win32Control::OnMouseMove(TShiftState, TPoint p) {
 }
 
 bool Win32Control::OnMouseLeave() {
-  if (spec_.Kind != TControlKind::SpeedButton) return false;
+  if (def_.Kind != TControlKind::SpeedButton) return false;
   hover = false;
   ::InvalidateRect(Hwnd(), nullptr, FALSE);
   return true;
@@ -474,7 +474,7 @@ bool Win32Control::OnContextMenu(TPoint screen, bool) {
 }
 
 bool Win32Control::OnCommand(WORD code) {
-  switch (spec_.Kind) {
+  switch (def_.Kind) {
     case TControlKind::Button:
     case TControlKind::CheckBox:
     case TControlKind::ColorButton:
@@ -492,7 +492,7 @@ bool Win32Control::OnCommand(WORD code) {
     case TControlKind::DropDownList:
     case TControlKind::ColorComboBox:
       if (code != CBN_SELCHANGE && code != CBN_EDITCHANGE) return false;
-      if (code == CBN_SELCHANGE && spec_.Kind == TControlKind::ComboBox) {
+      if (code == CBN_SELCHANGE && def_.Kind == TControlKind::ComboBox) {
         // The edit takes the chosen entry only after this notification: give it now, so the
         // form reads what was chosen.
         const auto index = ::SendMessageW(Hwnd(), CB_GETCURSEL, 0, 0);
@@ -512,13 +512,13 @@ bool Win32Control::OnCommand(WORD code) {
 
 bool Win32Control::OnScroll(WORD code) {
   // An up-down's arrow has changed its position: a click, as the user sees it.
-  if (spec_.Kind != TControlKind::UpDown || code != SB_THUMBPOSITION) return false;
+  if (def_.Kind != TControlKind::UpDown || code != SB_THUMBPOSITION) return false;
   form_.ControlClick(*this);
   return true;
 }
 
 bool Win32Control::OnNotify(NMHDR* nm, LRESULT& result) {
-  if (IsTabs(spec_.Kind) && nm->code == TCN_SELCHANGE) {
+  if (IsTabs(def_.Kind) && nm->code == TCN_SELCHANGE) {
     form_.ControlChange(*this);
     result = 0;
     return true;
@@ -528,7 +528,7 @@ bool Win32Control::OnNotify(NMHDR* nm, LRESULT& result) {
 
 bool Win32Control::OnDrawItem(const DRAWITEMSTRUCT& item) {
   if (form_.ControlDrawItem(*this, item)) return true;
-  if (!IsCombo(spec_.Kind) || item.itemID == static_cast<UINT>(-1) || item.itemID >= items.size()) {
+  if (!IsCombo(def_.Kind) || item.itemID == static_cast<UINT>(-1) || item.itemID >= items.size()) {
     return false;
   }
   // The entry's swatch, its picture and its text, in the colours and style the form wants.
@@ -582,10 +582,10 @@ bool Win32Control::OnDrawItem(const DRAWITEMSTRUCT& item) {
 
 bool Win32Control::OnCtlColor(HDC dc, HBRUSH& brush) {
   // Labels and check boxes show the colour of what they sit on.
-  if (spec_.Kind != TControlKind::Label && spec_.Kind != TControlKind::CheckBox) return false;
+  if (def_.Kind != TControlKind::Label && def_.Kind != TControlKind::CheckBox) return false;
   Win32Window* parent = ObjectOf(::GetParent(Hwnd()));
   auto* owner = dynamic_cast<Win32Control*>(parent);
-  const TColor back = owner ? form_.BackgroundOf(*owner) : form_.Spec().Color;
+  const TColor back = owner ? form_.BackgroundOf(*owner) : form_.Def().Color;
   if (!brush_) brush_ = ::CreateSolidBrush(ResolveColor(back));
   ::SetBkColor(dc, ResolveColor(back));
   // A font of the control's own brings its colour.
@@ -603,26 +603,26 @@ Win32Form::~Win32Form() {
   Destroy();
 }
 
-bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* className, DWORD style,
+bool Win32Form::Create(const TFormDef& def, HWND owner, const wchar_t* className, DWORD style,
                        DWORD exStyle) {
-  spec_ = spec;
+  def_ = def;
   TFontDesc formFont;
-  formFont.Name = spec_.FontName;
-  formFont.Size = spec_.FontSize;
-  font_.Reset(CreateFontFor(formFont, spec_.FontHeight));
+  formFont.Name = def_.FontName;
+  formFont.Size = def_.FontSize;
+  font_.Reset(CreateFontFor(formFont, def_.FontHeight));
 
-  RECT frame{0, 0, spec_.ClientWidth, spec_.ClientHeight};
+  RECT frame{0, 0, def_.ClientWidth, def_.ClientHeight};
   ::AdjustWindowRectEx(&frame, style, FALSE, exStyle);
-  int x = spec_.Left, y = spec_.Top;
+  int x = def_.Left, y = def_.Top;
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  if (spec_.Position != TPosition::poDesigned) {
+  if (def_.Position != TPosition::poDesigned) {
     RECT area{};
     ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    if (spec_.Position == TPosition::poOwnerFormCenter && owner) ::GetWindowRect(owner, &area);
+    if (def_.Position == TPosition::poOwnerFormCenter && owner) ::GetWindowRect(owner, &area);
     x = area.left + ((area.right - area.left) - w) / 2;
     y = area.top + ((area.bottom - area.top) - h) / 2;
   }
-  if (spec_.Position != TPosition::poDesigned || x != 0 || y != 0) {
+  if (def_.Position != TPosition::poDesigned || x != 0 || y != 0) {
     // Centred over a small owner near the screen's edge, or dropped down from a control: the
     // form stays on the work area of its monitor.
     const RECT wanted{x, y, x + w, y + h};
@@ -633,7 +633,7 @@ bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* classNa
       y = std::max<int>(mi.rcWork.top, std::min<int>(y, mi.rcWork.bottom - h));
     }
   }
-  const std::wstring caption = Widen(spec_.Caption);
+  const std::wstring caption = Widen(def_.Caption);
   if (!CreateOwn(className, CS_DBLCLKS, exStyle, caption.c_str(), style, x, y, w, h, owner)) {
     return false;
   }
@@ -644,12 +644,12 @@ bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* classNa
                                nullptr, ::GetModuleHandleW(nullptr), nullptr);
 
   UINT nextId = kFirstControlId;
-  for (const auto& c : spec_.Controls) {
+  for (const auto& c : def_.Controls) {
     if (c.Kind == TControlKind::ImageList) continue;
     HWND parent = Hwnd();
     if (!c.Parent.empty()) {
       Win32Control* p = Control(c.Parent);
-      if (!p) throw std::logic_error("form " + spec_.Name + ": no parent " + c.Parent);
+      if (!p) throw std::logic_error("form " + def_.Name + ": no parent " + c.Parent);
       parent = p->Hwnd();
     }
     const UINT id = c.ModalResult == TModalResult::mrOk       ? IDOK
@@ -659,7 +659,7 @@ bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* classNa
     if (!control->Create(parent, id)) return false;
     HWND h = control->Hwnd();
     ::SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_.Get()), FALSE);
-    control->SetColor(c.Color ? *c.Color : c.Kind == TControlKind::Panel ? spec_.Color : clBtnFace);
+    control->SetColor(c.Color ? *c.Color : c.Kind == TControlKind::Panel ? def_.Color : clBtnFace);
     if (c.Kind == TControlKind::TabSheet) {
       if (Win32Control* pages = Control(c.Parent)) {
         TCITEMW item{};
@@ -708,12 +708,12 @@ bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* classNa
   }
   // Up-downs join their edits once both exist.
   for (auto& c : controls_) {
-    if (c->Spec().Kind != TControlKind::UpDown) continue;
-    if (Win32Control* buddy = Control(c->Spec().Associate)) {
+    if (c->Def().Kind != TControlKind::UpDown) continue;
+    if (Win32Control* buddy = Control(c->Def().Associate)) {
       ::SendMessageW(c->Hwnd(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy->Hwnd()), 0);
     }
-    ::SendMessageW(c->Hwnd(), UDM_SETRANGE32, c->Spec().Min, c->Spec().Max);
-    ::SendMessageW(c->Hwnd(), UDM_SETPOS32, 0, c->Spec().Position);
+    ::SendMessageW(c->Hwnd(), UDM_SETRANGE32, c->Def().Min, c->Def().Max);
+    ::SendMessageW(c->Hwnd(), UDM_SETPOS32, 0, c->Def().Position);
   }
   Layout();
   return true;
@@ -721,21 +721,21 @@ bool Win32Form::Create(const TFormSpec& spec, HWND owner, const wchar_t* classNa
 
 Win32Control* Win32Form::Control(const std::string& name) {
   for (auto& c : controls_) {
-    if (c->Spec().Name == name) return c.get();
+    if (c->Def().Name == name) return c.get();
   }
   return nullptr;
 }
 
 Win32Control& Win32Form::Need(const std::string& name) {
   if (Win32Control* c = Control(name)) return *c;
-  throw std::out_of_range("form " + spec_.Name + " has no control " + name);
+  throw std::out_of_range("form " + def_.Name + " has no control " + name);
 }
 
 TLayoutMetrics Win32Form::Metrics() {
   TLayoutMetrics m;
   // The pages' area as the system's tab control draws it, for the first page control.
   for (auto& c : controls_) {
-    if (c->Spec().Kind != TControlKind::PageControl || !c->Hwnd()) continue;
+    if (c->Def().Kind != TControlKind::PageControl || !c->Hwnd()) continue;
     RECT r{0, 0, 400, 300};
     TabCtrl_AdjustRect(c->Hwnd(), FALSE, &r);
     m.PageInsetLeft = r.left;
@@ -769,20 +769,20 @@ int Win32Form::LabelWidth(Win32Control& c, int width) {
 TLayoutResult Win32Form::CurrentLayout() {
   RECT rc{};
   ::GetClientRect(Hwnd(), &rc);
-  return LayoutForm(spec_, rc.right, rc.bottom, Metrics());
+  return LayoutForm(def_, rc.right, rc.bottom, Metrics());
 }
 
 void Win32Form::Layout() {
   if (!Hwnd()) return;
   const TLayoutResult rects = CurrentLayout();
   for (auto& c : controls_) {
-    auto it = rects.find(c->Spec().Name);
+    auto it = rects.find(c->Def().Name);
     if (it == rects.end() || !c->Hwnd()) continue;
     TRect r = it->second;
-    const int extra = IsCombo(c->Spec().Kind) ? kDropDownHeight : 0;
+    const int extra = IsCombo(c->Def().Kind) ? kDropDownHeight : 0;
     // A label is as wide as its text, within its place, so it never covers the control
     // beside it.
-    if (c->Spec().Kind == TControlKind::Label) r.Right = r.Left + LabelWidth(*c, r.Width());
+    if (c->Def().Kind == TControlKind::Label) r.Right = r.Left + LabelWidth(*c, r.Width());
     RECT now;
     ::GetWindowRect(c->Hwnd(), &now);
     ::MapWindowPoints(nullptr, ::GetParent(c->Hwnd()), reinterpret_cast<POINT*>(&now), 2);
@@ -796,24 +796,24 @@ void Win32Form::Layout() {
 }
 
 void Win32Form::DragSplitter(const std::string& name, int delta) {
-  if (MoveSplitter(spec_, name, delta, CurrentLayout())) Layout();
+  if (MoveSplitter(def_, name, delta, CurrentLayout())) Layout();
 }
 
 void Win32Form::SetAlign(const std::string& name, TAlign align) {
-  for (auto& c : spec_.Controls) {
+  for (auto& c : def_.Controls) {
     if (c.Name == name) c.Align = align;
   }
   Layout();
 }
 
-std::string Win32Form::CaptionOf(const TControlSpec& c) {
+std::string Win32Form::CaptionOf(const TControlDef& c) {
   if (actions_ && !c.Action.empty()) {
     if (TAction* a = actions_->Find(c.Action)) return a->Caption;
   }
   return c.Caption;
 }
 
-std::string Win32Form::HintOf(const TControlSpec& c) {
+std::string Win32Form::HintOf(const TControlDef& c) {
   if (actions_ && !c.Action.empty()) {
     if (TAction* a = actions_->Find(c.Action)) return a->Hint;
   }
@@ -823,7 +823,7 @@ std::string Win32Form::HintOf(const TControlSpec& c) {
 TColor Win32Form::BackgroundOf(Win32Control& c) { return c.Color(); }
 
 void Win32Form::ControlClick(Win32Control& c) {
-  const TControlSpec& s = c.Spec();
+  const TControlDef& s = c.Def();
   if (actions_ && !s.Action.empty()) {
     if (TAction* a = actions_->Find(s.Action)) {
       TActionList::Update(*a);
@@ -837,25 +837,25 @@ void Win32Form::ControlClick(Win32Control& c) {
 }
 
 void Win32Form::ControlChange(Win32Control& c) {
-  if (c.Spec().Kind == TControlKind::PageControl) ShowPage(c);
-  if (logic_) logic_->ControlEvent(*this, {TControlEventKind::Change, c.Spec().Name});
+  if (c.Def().Kind == TControlKind::PageControl) ShowPage(c);
+  if (logic_) logic_->ControlEvent(*this, {TControlEventKind::Change, c.Def().Name});
 }
 
 bool Win32Form::ControlContextMenu(Win32Control& c, TPoint screen) {
-  if (c.Spec().PopupMenu.empty()) return false;
-  ShowActionMenu(c.Spec().PopupMenu, screen, c.Spec().Name);
+  if (c.Def().PopupMenu.empty()) return false;
+  ShowActionMenu(c.Def().PopupMenu, screen, c.Def().Name);
   return true;
 }
 
 void Win32Form::ItemDraw(Win32Control& c, TItemDraw& look) {
-  if (logic_) logic_->DrawItem(*this, c.Spec().Name, look);
+  if (logic_) logic_->DrawItem(*this, c.Def().Name, look);
 }
 
 void Win32Form::ShowPage(Win32Control& pageControl) {
   const int selected = TabCtrl_GetCurSel(pageControl.Hwnd());
   int index = 0;
   for (auto& c : controls_) {
-    if (c->Spec().Kind != TControlKind::TabSheet || c->Spec().Parent != pageControl.Spec().Name) {
+    if (c->Def().Kind != TControlKind::TabSheet || c->Def().Parent != pageControl.Def().Name) {
       continue;
     }
     ::ShowWindow(c->Hwnd(), index == selected ? SW_SHOW : SW_HIDE);
@@ -866,8 +866,8 @@ void Win32Form::ShowPage(Win32Control& pageControl) {
 void Win32Form::UpdateActions() {
   if (!actions_) return;
   for (auto& c : controls_) {
-    if (c->Spec().Action.empty() || !c->Hwnd()) continue;
-    TAction* a = actions_->Find(c->Spec().Action);
+    if (c->Def().Action.empty() || !c->Hwnd()) continue;
+    TAction* a = actions_->Find(c->Def().Action);
     if (!a) continue;
     Guard([&] { TActionList::Update(*a); });
     if ((::IsWindowEnabled(c->Hwnd()) != FALSE) != a->Enabled) {
@@ -879,13 +879,13 @@ void Win32Form::UpdateActions() {
 
 void Win32Form::ShowActionMenu(const std::string& menuName, TPoint screen,
                                const std::string& source) {
-  const TMenuSpec* menuSpec = spec_.FindMenu(menuName);
-  if (!menuSpec) return;
+  const TMenuDef* menuDef = def_.FindMenu(menuName);
+  if (!menuDef) return;
   HMENU menu = ::CreatePopupMenu();
   // An entry runs its action, or, when the form has no such action, tells the form's logic.
-  std::vector<const TMenuItemSpec*> entries;
+  std::vector<const TMenuItemDef*> entries;
   std::vector<TAction*> commands;
-  for (const auto& item : menuSpec->Items) {
+  for (const auto& item : menuDef->Items) {
     if (item.Action.empty()) {
       ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
@@ -993,7 +993,7 @@ TModalResult Win32Form::ShowModal() {
 bool Win32Form::OnEraseBackground(HDC dc) {
   RECT rc;
   ::GetClientRect(Hwnd(), &rc);
-  HBRUSH brush = ::CreateSolidBrush(ResolveColor(spec_.Color));
+  HBRUSH brush = ::CreateSolidBrush(ResolveColor(def_.Color));
   ::FillRect(dc, &rc, brush);
   ::DeleteObject(brush);
   return true;
@@ -1009,7 +1009,7 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       break;
     case DM_GETDEFID:
       for (auto& c : controls_) {
-        if (c->Spec().Default) return MAKELRESULT(IDOK, DC_HASDEFID);
+        if (c->Def().Default) return MAKELRESULT(IDOK, DC_HASDEFID);
       }
       break;
     case WM_COMMAND:
@@ -1019,7 +1019,7 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         const TModalResult wanted =
             LOWORD(wParam) == IDOK ? TModalResult::mrOk : TModalResult::mrCancel;
         for (auto& c : controls_) {
-          if (c->Spec().ModalResult != wanted) continue;
+          if (c->Def().ModalResult != wanted) continue;
           if (::IsWindowEnabled(c->Hwnd()) && ::IsWindowVisible(c->Hwnd())) ControlClick(*c);
           return 0;
         }
@@ -1033,7 +1033,7 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND: {
       RECT rc;
       ::GetClientRect(Hwnd(), &rc);
-      HBRUSH brush = ::CreateSolidBrush(ResolveColor(spec_.Color));
+      HBRUSH brush = ::CreateSolidBrush(ResolveColor(def_.Color));
       ::FillRect(reinterpret_cast<HDC>(wParam), &rc, brush);
       ::DeleteObject(brush);
       return 1;
@@ -1093,7 +1093,7 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         static std::wstring text;  // must outlive this call
         text.clear();
         if (auto* c = dynamic_cast<Win32Control*>(ObjectOf(reinterpret_cast<HWND>(nm->idFrom)))) {
-          text = Widen(HintOf(c->Spec()));
+          text = Widen(HintOf(c->Def()));
         }
         info->lpszText = text.data();
         return 0;
@@ -1115,10 +1115,10 @@ std::string Win32Form::Text(const std::string& name) {
 void Win32Form::SetText(const std::string& name, const std::string& text) {
   Win32Control& c = Need(name);
   ::SetWindowTextW(c.Hwnd(), Widen(text).c_str());
-  if (c.Spec().Kind == TControlKind::Panel || c.Spec().Kind == TControlKind::GroupBox) {
+  if (c.Def().Kind == TControlKind::Panel || c.Def().Kind == TControlKind::GroupBox) {
     ::InvalidateRect(c.Hwnd(), nullptr, FALSE);
   }
-  if (c.Spec().Kind == TControlKind::Label) Layout();
+  if (c.Def().Kind == TControlKind::Label) Layout();
 }
 
 bool Win32Form::Checked(const std::string& name) {
@@ -1135,15 +1135,15 @@ void Win32Form::SetChecked(const std::string& name, bool on) {
 
 int Win32Form::ItemIndex(const std::string& name) {
   Win32Control& c = Need(name);
-  if (IsTabs(c.Spec().Kind)) return TabCtrl_GetCurSel(c.Hwnd());
+  if (IsTabs(c.Def().Kind)) return TabCtrl_GetCurSel(c.Hwnd());
   return static_cast<int>(::SendMessageW(c.Hwnd(), CB_GETCURSEL, 0, 0));
 }
 
 void Win32Form::SetItemIndex(const std::string& name, int index) {
   Win32Control& c = Need(name);
-  if (IsTabs(c.Spec().Kind)) {
+  if (IsTabs(c.Def().Kind)) {
     TabCtrl_SetCurSel(c.Hwnd(), index);
-    if (c.Spec().Kind == TControlKind::PageControl) ShowPage(c);
+    if (c.Def().Kind == TControlKind::PageControl) ShowPage(c);
     return;
   }
   ::SendMessageW(c.Hwnd(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
@@ -1203,7 +1203,7 @@ int Win32Form::Position(const std::string& name) {
 
 void Win32Form::SetPosition(const std::string& name, int position) {
   Win32Control& c = Need(name);
-  position = std::clamp(position, c.Spec().Min, c.Spec().Max);
+  position = std::clamp(position, c.Def().Min, c.Def().Max);
   ::SendMessageW(c.Hwnd(), UDM_SETPOS32, 0, position);
 }
 
@@ -1227,7 +1227,7 @@ void Win32Form::SetColor(const std::string& name, TColor color) {
   Win32Control& c = Need(name);
   const bool changed = c.Color() != color;
   c.SetColor(color);
-  if (c.Spec().Kind == TControlKind::RichEdit) {
+  if (c.Def().Kind == TControlKind::RichEdit) {
     // The background behind the text; the window colour is the edit's automatic one.
     CHARFORMAT2W cf{};
     cf.cbSize = sizeof cf;
@@ -1240,7 +1240,7 @@ void Win32Form::SetColor(const std::string& name, TColor color) {
     ::SendMessageW(c.Hwnd(), EM_SETCHARFORMAT, SCF_ALL, reinterpret_cast<LPARAM>(&cf));
     ::SendMessageW(c.Hwnd(), EM_SETCHARFORMAT, SCF_DEFAULT, reinterpret_cast<LPARAM>(&cf));
   }
-  if (changed && c.Spec().Kind == TControlKind::ColorPicker) ControlChange(c);
+  if (changed && c.Def().Kind == TControlKind::ColorPicker) ControlChange(c);
 }
 
 void Win32Form::SetFocus(const std::string& name) {
@@ -1265,7 +1265,7 @@ TRect Win32Form::BoundsOf(const std::string& name) {
 
 Win32TabStrip& Win32Form::Strip(const std::string& name) {
   Win32Control& c = Need(name);
-  if (!c.strip) throw std::out_of_range("form " + spec_.Name + ": " + name + " is no tab strip");
+  if (!c.strip) throw std::out_of_range("form " + def_.Name + ": " + name + " is no tab strip");
   return *c.strip;
 }
 
@@ -1274,14 +1274,14 @@ TFontDesc Win32Form::Font(const std::string& name) {
   if (c.strip) return c.strip->Font();
   if (c.font.Get()) return c.fontDesc;
   TFontDesc d;
-  d.Name = spec_.FontName;
-  d.Size = spec_.FontSize;
+  d.Name = def_.FontName;
+  d.Size = def_.FontSize;
   return d;
 }
 
 void Win32Form::SetFont(const std::string& name, const TFontDesc& font) {
   Win32Control& c = Need(name);
-  if (c.Spec().Kind == TControlKind::RichEdit) {
+  if (c.Def().Kind == TControlKind::RichEdit) {
     CHARFORMAT2W cf{};
     cf.cbSize = sizeof cf;
     cf.dwMask = CFM_FACE | CFM_SIZE | CFM_BOLD | CFM_ITALIC | CFM_UNDERLINE | CFM_STRIKEOUT |
@@ -1313,7 +1313,7 @@ void Win32Form::SetFont(const std::string& name, const TFontDesc& font) {
   c.fontDesc = font;
   c.font.Reset(CreateFontFor(font));
   ::SendMessageW(c.Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(c.font.Get()), TRUE);
-  if (c.Spec().Kind == TControlKind::Label) Layout();
+  if (c.Def().Kind == TControlKind::Label) Layout();
 }
 
 bool Win32Form::MultiLine(const std::string& name) { return Strip(name).MultiLine(); }
@@ -1326,10 +1326,10 @@ void Win32Form::SetTabWidth(const std::string& name, int width) { Strip(name).Se
 
 // ---- Modal forms ----
 
-TModalResult Win32ModalForms::ShowModal(const TFormSpec& spec, IFormLogic& logic) {
+TModalResult Win32ModalForms::ShowModal(const TFormDef& def, IFormLogic& logic) {
   Win32Form form;
   HWND owner = shown_.empty() ? owner_ : shown_.back();
-  if (!form.Create(spec, owner, L"RiloTabDialog",
+  if (!form.Create(def, owner, L"RiloTabDialog",
                    WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN,
                    WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT)) {
     return TModalResult::mrCancel;

@@ -12,7 +12,7 @@
 #include "platform/FormHost.h"
 #include "platform/win32/Win32Widgets.h"
 #include "platform/win32/Win32Window.h"
-#include "ui/FormSpec.h"
+#include "ui/FormDef.h"
 #include "ui/Layout.h"
 #include "ui/MenuTree.h"
 
@@ -23,8 +23,8 @@ class Win32Form;
 // One control of a form.
 class Win32Control : public Win32Window {
  public:
-  Win32Control(Win32Form& form, const TControlSpec& spec) : form_(form), spec_(spec) {}
-  const TControlSpec& Spec() const { return spec_; }
+  Win32Control(Win32Form& form, const TControlDef& def) : form_(form), def_(def) {}
+  const TControlDef& Def() const { return def_; }
   Win32Form& Form() { return form_; }
   bool Create(HWND parent, UINT id);
   TColor Color() const { return color_; }
@@ -70,7 +70,7 @@ class Win32Control : public Win32Window {
   void PaintSwatch();
 
   Win32Form& form_;
-  const TControlSpec& spec_;
+  const TControlDef& def_;
   TColor color_ = clBtnFace;
   HBRUSH brush_ = nullptr;
 };
@@ -82,9 +82,9 @@ class Win32Form : public Win32Window, public IFormControls {
 
   // Creates the window and every control, hidden. owner: the window it belongs to (nullptr for
   // the main window); className: the top-level window's class.
-  bool Create(const TFormSpec& spec, HWND owner, const wchar_t* className, DWORD style,
+  bool Create(const TFormDef& def, HWND owner, const wchar_t* className, DWORD style,
               DWORD exStyle);
-  const TFormSpec& Spec() const { return spec_; }
+  const TFormDef& Def() const { return def_; }
   void SetActions(TActionList* actions) { actions_ = actions; }
   void SetLogic(IFormLogic* logic) { logic_ = logic; }
   Win32Control* Control(const std::string& name);
@@ -129,8 +129,8 @@ class Win32Form : public Win32Window, public IFormControls {
   // The colour a control of this kind paints behind itself.
   virtual TColor BackgroundOf(Win32Control& c);
   // Text shown on a speed button without a picture.
-  std::string CaptionOf(const TControlSpec& c);
-  std::string HintOf(const TControlSpec& c);
+  std::string CaptionOf(const TControlDef& c);
+  std::string HintOf(const TControlDef& c);
 
   // IFormControls
   std::string Text(const std::string& name) override;
@@ -175,7 +175,7 @@ class Win32Form : public Win32Window, public IFormControls {
   int LabelWidth(Win32Control& c, int width);
   Win32TabStrip& Strip(const std::string& name);
 
-  TFormSpec spec_;
+  TFormDef def_;
   std::vector<std::unique_ptr<Win32Control>> controls_;
   GdiFont font_;
   HWND tooltip_ = nullptr;
@@ -192,7 +192,7 @@ class Win32Form : public Win32Window, public IFormControls {
 class Win32ModalForms : public IModalForms {
  public:
   void SetOwner(HWND owner) { owner_ = owner; }
-  TModalResult ShowModal(const TFormSpec& form, IFormLogic& logic) override;
+  TModalResult ShowModal(const TFormDef& form, IFormLogic& logic) override;
   // The modal form in front, or nullptr.
   HWND Front() const { return shown_.empty() ? nullptr : shown_.back(); }
 

@@ -45,7 +45,7 @@ Win32MainWindow::~Win32MainWindow() {
 bool Win32MainWindow::Create() {
   backBrush_ = ::CreateSolidBrush(ResolveColor(color_));
   // Borderless, with its own task-bar button.
-  if (!Win32Form::Create(MainFormSpec(), nullptr, kMainWindowClassW,
+  if (!Win32Form::Create(MainFormDef(), nullptr, kMainWindowClassW,
                          WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX,
                          WS_EX_APPWINDOW)) {
     return false;
@@ -87,14 +87,14 @@ void Win32MainWindow::AttachHints(Win32Thumbnails& pictures) {
 }
 
 int Win32MainWindow::DesignedHeight(const char* name) {
-  const TControlSpec* c = Spec().Find(name);
+  const TControlDef* c = Def().Find(name);
   return c ? c->Height : 0;
 }
 
 int Win32MainWindow::TopPanelHeight() { return DesignedHeight("TopPanel"); }
 int Win32MainWindow::SpacerPanelHeight() { return DesignedHeight("SpacerPanel"); }
 int Win32MainWindow::NewSpeedButtonWidth() {
-  const TControlSpec* c = Spec().Find("NewSpeedButton");
+  const TControlDef* c = Def().Find("NewSpeedButton");
   return c ? c->Width : 0;
 }
 
@@ -221,15 +221,15 @@ LRESULT Win32MainWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 TColor Win32MainWindow::BackgroundOf(Win32Control& c) {
-  const std::string& name = c.Spec().Name;
-  if (name == "TopPanel" || c.Spec().Parent == "TopPanel") return topColor_;
+  const std::string& name = c.Def().Name;
+  if (name == "TopPanel" || c.Def().Parent == "TopPanel") return topColor_;
   return color_;
 }
 
 bool Win32MainWindow::ControlMessage(Win32Control& c, UINT msg, WPARAM wParam, LPARAM lParam,
                                      LRESULT& result) {
-  if (c.Spec().Kind == TControlKind::TabControl) return TabMessage(c, msg, wParam, lParam, result);
-  if (msg == WM_NCHITTEST && c.Spec().Kind == TControlKind::Panel) {
+  if (c.Def().Kind == TControlKind::TabControl) return TabMessage(c, msg, wParam, lParam, result);
+  if (msg == WM_NCHITTEST && c.Def().Kind == TControlKind::Panel) {
     // The window's edges resize it even where a panel covers them.
     result = InResizeBand(lParam) && !::IsZoomed(Hwnd()) ? HTTRANSPARENT : HTCLIENT;
     return true;
@@ -239,7 +239,7 @@ bool Win32MainWindow::ControlMessage(Win32Control& c, UINT msg, WPARAM wParam, L
 
 bool Win32MainWindow::ControlMouseDown(Win32Control& c, TMouseButton b, TShiftState s, TPoint p,
                                        bool dbl) {
-  if (c.Spec().Name != "TopPanel" || !form_) return false;
+  if (c.Def().Name != "TopPanel" || !form_) return false;
   if (dbl && b == TMouseButton::mbLeft) Guard([&] { form_->TopPanelDblClick(); });
   Guard([&] { form_->TopPanelMouseDown(b, s, p); });
   return true;
@@ -247,13 +247,13 @@ bool Win32MainWindow::ControlMouseDown(Win32Control& c, TMouseButton b, TShiftSt
 
 bool Win32MainWindow::ControlContextMenu(Win32Control& c, TPoint screen) {
   if (!form_) return false;
-  if (c.Spec().PopupMenu.empty()) return false;
-  PopupMenu(c.Spec().PopupMenu, screen);
+  if (c.Def().PopupMenu.empty()) return false;
+  PopupMenu(c.Def().PopupMenu, screen);
   return true;
 }
 
 void Win32MainWindow::ControlChange(Win32Control& c) {
-  if (c.Spec().Kind == TControlKind::TabControl && form_) {
+  if (c.Def().Kind == TControlKind::TabControl && form_) {
     Guard([&] { form_->TabControlChange(); });
     return;
   }
@@ -261,7 +261,7 @@ void Win32MainWindow::ControlChange(Win32Control& c) {
 }
 
 bool Win32MainWindow::ControlDrawItem(Win32Control& c, const DRAWITEMSTRUCT& item) {
-  if (c.Spec().Kind != TControlKind::TabControl) return false;
+  if (c.Def().Kind != TControlKind::TabControl) return false;
   // Same-colour mode: every tab in the title strip's colour, caption at (+2, +2).
   HBRUSH brush = ::CreateSolidBrush(ResolveColor(topColor_));
   ::FillRect(item.hDC, &item.rcItem, brush);
@@ -359,7 +359,7 @@ bool Win32MainWindow::TabMessage(Win32Control& c, UINT msg, WPARAM wParam, LPARA
       if (form_) {
         TPoint p = PointOf(lParam);
         if (lParam == -1) p = tabs_.ClientToScreen({0, 0});
-        PopupMenu(c.Spec().PopupMenu, p);
+        PopupMenu(c.Def().PopupMenu, p);
       }
       return true;
     case WM_LBUTTONUP:

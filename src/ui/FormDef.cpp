@@ -1,10 +1,10 @@
-#include "ui/FormSpec.h"
+#include "ui/FormDef.h"
 
 namespace rilo {
 namespace {
 
-TControlSpec Make(std::string name, TControlKind kind, std::string caption = {}) {
-  TControlSpec c;
+TControlDef Make(std::string name, TControlKind kind, std::string caption = {}) {
+  TControlDef c;
   c.Name = std::move(name);
   c.Kind = kind;
   c.Caption = std::move(caption);
@@ -13,60 +13,58 @@ TControlSpec Make(std::string name, TControlKind kind, std::string caption = {})
 
 }  // namespace
 
-TControlSpec Panel(std::string name) { return Make(std::move(name), TControlKind::Panel); }
-TControlSpec SpeedButton(std::string name) {
+TControlDef Panel(std::string name) { return Make(std::move(name), TControlKind::Panel); }
+TControlDef SpeedButton(std::string name) {
   return Make(std::move(name), TControlKind::SpeedButton);
 }
-TControlSpec TabControl(std::string name) {
-  return Make(std::move(name), TControlKind::TabControl);
-}
-TControlSpec Label(std::string name, std::string caption) {
+TControlDef TabControl(std::string name) { return Make(std::move(name), TControlKind::TabControl); }
+TControlDef Label(std::string name, std::string caption) {
   return Make(std::move(name), TControlKind::Label, std::move(caption));
 }
-TControlSpec CheckBox(std::string name, std::string caption) {
+TControlDef CheckBox(std::string name, std::string caption) {
   return Make(std::move(name), TControlKind::CheckBox, std::move(caption));
 }
-TControlSpec Edit(std::string name) { return Make(std::move(name), TControlKind::Edit); }
-TControlSpec UpDown(std::string name) { return Make(std::move(name), TControlKind::UpDown); }
-TControlSpec ComboBox(std::string name) { return Make(std::move(name), TControlKind::ComboBox); }
-TControlSpec DropDownList(std::string name) {
+TControlDef Edit(std::string name) { return Make(std::move(name), TControlKind::Edit); }
+TControlDef UpDown(std::string name) { return Make(std::move(name), TControlKind::UpDown); }
+TControlDef ComboBox(std::string name) { return Make(std::move(name), TControlKind::ComboBox); }
+TControlDef DropDownList(std::string name) {
   return Make(std::move(name), TControlKind::DropDownList);
 }
-TControlSpec ColorComboBox(std::string name) {
+TControlDef ColorComboBox(std::string name) {
   return Make(std::move(name), TControlKind::ColorComboBox);
 }
-TControlSpec GroupBox(std::string name, std::string caption) {
+TControlDef GroupBox(std::string name, std::string caption) {
   return Make(std::move(name), TControlKind::GroupBox, std::move(caption));
 }
-TControlSpec PageControl(std::string name) {
+TControlDef PageControl(std::string name) {
   return Make(std::move(name), TControlKind::PageControl);
 }
-TControlSpec TabSheet(std::string name, std::string caption) {
+TControlDef TabSheet(std::string name, std::string caption) {
   return Make(std::move(name), TControlKind::TabSheet, std::move(caption));
 }
-TControlSpec Memo(std::string name) { return Make(std::move(name), TControlKind::Memo); }
-TControlSpec RichEdit(std::string name) { return Make(std::move(name), TControlKind::RichEdit); }
-TControlSpec OkButton(std::string name, std::string caption) {
-  TControlSpec c = Make(std::move(name), TControlKind::Button, std::move(caption));
+TControlDef Memo(std::string name) { return Make(std::move(name), TControlKind::Memo); }
+TControlDef RichEdit(std::string name) { return Make(std::move(name), TControlKind::RichEdit); }
+TControlDef OkButton(std::string name, std::string caption) {
+  TControlDef c = Make(std::move(name), TControlKind::Button, std::move(caption));
   c.ModalResult = TModalResult::mrOk;
   c.Default = true;
   return c;
 }
-TControlSpec CancelButton(std::string name, std::string caption) {
-  TControlSpec c = Make(std::move(name), TControlKind::Button, std::move(caption));
+TControlDef CancelButton(std::string name, std::string caption) {
+  TControlDef c = Make(std::move(name), TControlKind::Button, std::move(caption));
   c.ModalResult = TModalResult::mrCancel;
   c.Cancel = true;
   return c;
 }
-TControlSpec Button(std::string name, std::string caption) {
+TControlDef Button(std::string name, std::string caption) {
   return Make(std::move(name), TControlKind::Button, std::move(caption));
 }
-TControlSpec Splitter(std::string name) { return Make(std::move(name), TControlKind::Splitter); }
-TControlSpec ImageList(std::string name) { return Make(std::move(name), TControlKind::ImageList); }
-TControlSpec ColorButton(std::string name, std::string caption) {
+TControlDef Splitter(std::string name) { return Make(std::move(name), TControlKind::Splitter); }
+TControlDef ImageList(std::string name) { return Make(std::move(name), TControlKind::ImageList); }
+TControlDef ColorButton(std::string name, std::string caption) {
   return Make(std::move(name), TControlKind::ColorButton, std::move(caption));
 }
-TControlSpec ColorPicker(std::string name) {
+TControlDef ColorPicker(std::string name) {
   return Make(std::move(name), TControlKind::ColorPicker);
 }
 
@@ -102,14 +100,14 @@ void TActionList::Update(TAction& action) {
   if (action.OnUpdate) action.OnUpdate(action);
 }
 
-const TControlSpec* TFormSpec::Find(const std::string& name) const {
+const TControlDef* TFormDef::Find(const std::string& name) const {
   for (const auto& c : Controls) {
     if (c.Name == name) return &c;
   }
   return nullptr;
 }
 
-const TMenuSpec* TFormSpec::FindMenu(const std::string& name) const {
+const TMenuDef* TFormDef::FindMenu(const std::string& name) const {
   for (const auto& m : Menus) {
     if (m.Name == name) return &m;
   }

@@ -46,7 +46,7 @@ enum class TModalResult { mrNone, mrOk, mrCancel };
 
 // One control, at 96 dots per inch, relative to its parent's client area. Built with the
 // factory of its kind and the setters below, so a row says only what differs.
-struct TControlSpec {
+struct TControlDef {
   std::string Name;
   TControlKind Kind = TControlKind::Panel;
   std::string Parent;  // empty: the form itself
@@ -76,110 +76,110 @@ struct TControlSpec {
   int ItemHeight = 0;              // owner-drawn lists: entry height; 0: the font's
   std::optional<TColor> Color;     // the control's colour at creation; none: its kind's own
 
-  TControlSpec& In(std::string parent) {
+  TControlDef& In(std::string parent) {
     Parent = std::move(parent);
     return *this;
   }
-  TControlSpec& At(int left, int top, int width, int height) {
+  TControlDef& At(int left, int top, int width, int height) {
     Left = left, Top = top, Width = width, Height = height;
     return *this;
   }
-  TControlSpec& Aligned(TAlign a) {
+  TControlDef& Aligned(TAlign a) {
     Align = a;
     return *this;
   }
-  TControlSpec& Anchored(std::uint8_t a) {
+  TControlDef& Anchored(std::uint8_t a) {
     Anchors = a;
     return *this;
   }
-  TControlSpec& AtLeast(int w, int h) {
+  TControlDef& AtLeast(int w, int h) {
     MinWidth = w, MinHeight = h;
     return *this;
   }
-  TControlSpec& Text(std::string caption) {
+  TControlDef& Text(std::string caption) {
     Caption = std::move(caption);
     return *this;
   }
-  TControlSpec& WithHint(std::string hint) {
+  TControlDef& WithHint(std::string hint) {
     Hint = std::move(hint);
     return *this;
   }
-  TControlSpec& Runs(std::string action) {
+  TControlDef& Runs(std::string action) {
     Action = std::move(action);
     return *this;
   }
-  TControlSpec& Popup(std::string menu) {
+  TControlDef& Popup(std::string menu) {
     PopupMenu = std::move(menu);
     return *this;
   }
-  TControlSpec& Picture(TGlyph g) {
+  TControlDef& Picture(TGlyph g) {
     Glyph = g;
     return *this;
   }
-  TControlSpec& Hidden() {
+  TControlDef& Hidden() {
     Visible = false;
     return *this;
   }
-  TControlSpec& Range(int min, int max, int position) {
+  TControlDef& Range(int min, int max, int position) {
     Min = min, Max = max, Position = position;
     return *this;
   }
-  TControlSpec& Buddy(std::string edit) {
+  TControlDef& Buddy(std::string edit) {
     Associate = std::move(edit);
     return *this;
   }
-  TControlSpec& List(std::vector<std::string> items) {
+  TControlDef& List(std::vector<std::string> items) {
     Items = std::move(items);
     return *this;
   }
-  TControlSpec& DropDown(int width) {
+  TControlDef& DropDown(int width) {
     DropDownWidth = width;
     return *this;
   }
-  TControlSpec& Tagged(int tag) {
+  TControlDef& Tagged(int tag) {
     Tag = tag;
     return *this;
   }
-  TControlSpec& Colored(TColor color) {
+  TControlDef& Colored(TColor color) {
     Color = color;
     return *this;
   }
-  TControlSpec& EntriesHigh(int height) {
+  TControlDef& EntriesHigh(int height) {
     ItemHeight = height;
     return *this;
   }
-  TControlSpec& Drawn() {
+  TControlDef& Drawn() {
     OwnerDraw = true;
     return *this;
   }
-  TControlSpec& Result(TModalResult r) {
+  TControlDef& Result(TModalResult r) {
     ModalResult = r;
     return *this;
   }
 };
 
-TControlSpec Panel(std::string name);
-TControlSpec SpeedButton(std::string name);
-TControlSpec TabControl(std::string name);
-TControlSpec Label(std::string name, std::string caption);
-TControlSpec CheckBox(std::string name, std::string caption);
-TControlSpec Edit(std::string name);
-TControlSpec UpDown(std::string name);
-TControlSpec ComboBox(std::string name);
-TControlSpec DropDownList(std::string name);
-TControlSpec ColorComboBox(std::string name);
-TControlSpec GroupBox(std::string name, std::string caption);
-TControlSpec PageControl(std::string name);
-TControlSpec TabSheet(std::string name, std::string caption);
-TControlSpec Memo(std::string name);
-TControlSpec RichEdit(std::string name);
-TControlSpec OkButton(std::string name, std::string caption = "OK");
-TControlSpec CancelButton(std::string name, std::string caption = "キャンセル");
-TControlSpec Button(std::string name, std::string caption);
-TControlSpec Splitter(std::string name);
-TControlSpec ImageList(std::string name);
-TControlSpec ColorButton(std::string name, std::string caption = {});
-TControlSpec ColorPicker(std::string name);
+TControlDef Panel(std::string name);
+TControlDef SpeedButton(std::string name);
+TControlDef TabControl(std::string name);
+TControlDef Label(std::string name, std::string caption);
+TControlDef CheckBox(std::string name, std::string caption);
+TControlDef Edit(std::string name);
+TControlDef UpDown(std::string name);
+TControlDef ComboBox(std::string name);
+TControlDef DropDownList(std::string name);
+TControlDef ColorComboBox(std::string name);
+TControlDef GroupBox(std::string name, std::string caption);
+TControlDef PageControl(std::string name);
+TControlDef TabSheet(std::string name, std::string caption);
+TControlDef Memo(std::string name);
+TControlDef RichEdit(std::string name);
+TControlDef OkButton(std::string name, std::string caption = "OK");
+TControlDef CancelButton(std::string name, std::string caption = "キャンセル");
+TControlDef Button(std::string name, std::string caption);
+TControlDef Splitter(std::string name);
+TControlDef ImageList(std::string name);
+TControlDef ColorButton(std::string name, std::string caption = {});
+TControlDef ColorPicker(std::string name);
 
 // Whether a kind holds other controls.
 bool IsContainer(TControlKind kind);
@@ -200,7 +200,7 @@ struct TAction {
 
 // A row of a form's action table; the handlers are methods of the form's class.
 template <class Form>
-struct TActionSpec {
+struct TActionDef {
   const char* Name;
   const char* Caption;
   const char* Hint;
@@ -215,7 +215,7 @@ struct TActionSpec {
 class TActionList {
  public:
   template <class Form>
-  void Bind(Form& form, const std::vector<TActionSpec<Form>>& table) {
+  void Bind(Form& form, const std::vector<TActionDef<Form>>& table) {
     actions_.clear();
     actions_.reserve(table.size());
     for (const auto& row : table) {
@@ -245,20 +245,20 @@ class TActionList {
 
 // A menu declared with the form: entries name actions; an empty action is a separator.
 // Caption and Hint, when set, are the entry's own instead of the action's.
-struct TMenuItemSpec {
+struct TMenuItemDef {
   std::string Action;
   std::string Caption;
   std::string Hint;
 };
 
-struct TMenuSpec {
+struct TMenuDef {
   std::string Name;
-  std::vector<TMenuItemSpec> Items;
+  std::vector<TMenuItemDef> Items;
 };
 
 enum class TPosition { poDesigned, poScreenCenter, poOwnerFormCenter };
 
-struct TFormSpec {
+struct TFormDef {
   std::string Name;
   std::string Caption;
   int ClientWidth = 0, ClientHeight = 0;
@@ -268,11 +268,11 @@ struct TFormSpec {
   int FontSize = 8;
   TPosition Position = TPosition::poDesigned;
   int Left = 0, Top = 0;  // screen position of a designed form (kept on the work area)
-  std::vector<TControlSpec> Controls;
-  std::vector<TMenuSpec> Menus;
+  std::vector<TControlDef> Controls;
+  std::vector<TMenuDef> Menus;
 
-  const TControlSpec* Find(const std::string& name) const;
-  const TMenuSpec* FindMenu(const std::string& name) const;
+  const TControlDef* Find(const std::string& name) const;
+  const TMenuDef* FindMenu(const std::string& name) const;
 };
 
 }  // namespace rilo
