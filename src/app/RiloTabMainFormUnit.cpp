@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/TabClosing.h"
 #include "app/TabHints.h"
 #include "common/EditorContract.h"
 #include "common/TextEncoding.h"
@@ -504,27 +505,9 @@ void TRiloTabMainForm::ApplicationEvents1ShowHint(std::string& hintStr, bool&, T
 
 void TRiloTabMainForm::CaptureThumbnails() {
   ITabStrip& tabs = FView.TabControl();
-  // Taken first: the sends below let other programs' sends to the bar run.
-  std::vector<std::pair<WindowHandle, std::string>> windows;
-  for (int k = 0; k < tabs.Count(); ++k) windows.emplace_back(tabs.Object(k), tabs.Caption(k));
-  IThumbnailList& list = FPorts.Thumbnails;
-  list.Clear();
-  for (const auto& [w, caption] : windows) {
-    if (!w) continue;
-    // Gone since the last pass: a blank picture keeps picture k with tab k.
-    if (!FPorts.Desktop.IsWindow(w)) {
-      list.AddPlaceholder("");
-      continue;
-    }
-    // The capture makes the window paint inside the call: a window that does not answer a
-    // no-op in time (or is hung) would hold the bar there.
-    if (FPorts.Desktop.SendMessageTimeout(w, kWM_NULL, 0, 0, kCaptureAnswerTimeoutMs).status !=
-        SendStatus::Ok) {
-      list.AddPlaceholder(caption);
-      continue;
-    }
-    list.AddCapture(w, GetWindowFrameRect(w), caption);
-  }
+  std::vector<TTabPicture> pictures;
+  for (int k = 0; k < tabs.Count(); ++k) pictures.push_back({tabs.Object(k), tabs.Caption(k)});
+  CaptureTabPictures(FPorts.Desktop, FPorts.Thumbnails, pictures);
 }
 
 void TRiloTabMainForm::TopPanelMouseDown(TMouseButton button, TShiftState shift, TPoint point) {
@@ -757,10 +740,7 @@ void TRiloTabMainForm::TabControlDragDrop(TPoint point) {
 // ---- Placement and stay-on-top ----
 
 TRect TRiloTabMainForm::GetWindowFrameRect(WindowHandle w) {
-  // The compositor's visible frame; where it cannot tell (no compositor, or Wine), the
-  // window rectangle, which is then the visible frame too.
-  if (auto frame = FPorts.Desktop.GetExtendedFrameBounds(w)) return *frame;
-  return FPorts.Desktop.GetWindowRect(w).value_or(TRect{});
+  return WindowFrameRect(FPorts.Desktop, w);
 }
 
 int TRiloTabMainForm::GetDisplayScale() {
@@ -805,21 +785,8 @@ void TRiloTabMainForm::SetOptionsActionExecute(TAction& sender) {
   }
   const bool wasTopMost = FTopMostAction->Checked;
   ITabStrip& tabs = FView.TabControl();
-  TOptionsValues in;
+  TOptionsValues in = OptionsValuesOf(CurrentSettings(), FBookmarkFileName, sender.Tag);
   in.TopPanelCaption = kApplicationTitle;
-  in.PositionCase = FPositionCase;
-  in.RectMargin = FRectMargin;
-  in.TopMost = wasTopMost;
-  in.TitleBarColor = FView.TopPanelColor();
-  in.DefaultCommandLine = FDefaultCommandLine;
-  in.BookmarkFileName = FBookmarkFileName;
-  in.DoubleSuicide = FDoubleSuicide;
-  in.TakeWithAllRilo = FTakeWithAllRilo;
-  in.Font = tabs.Font();
-  in.TabWidth = tabs.TabWidth();
-  in.MultiLine = tabs.MultiLine();
-  in.TabControlSameColor = FTabControlSameColor;
-  in.PageIndex = sender.Tag;
   // One dialog per opening, released however it ends.
   TOptionsForm dialog({FPorts.Dialogs, FPorts.Version, FExePath, FChooseFont}, std::move(in));
   if (FView.ModalForms().ShowModal(OptionsFormDef(), dialog) != TModalResult::mrOk) return;
@@ -926,37 +893,9 @@ void TRiloTabMainForm::CloseTabActionExecute(TAction& sender) {
   } restore{timer, timer.Interval()};
   timer.SetInterval(10);
 
-  // The windows are taken now, by handle, relative to where the clicked window stands now:
-  // passes under the menu's modal loop and during the waits below move tabs about.
-  const std::vector<WindowHandle> strip = StripWindows();
-  if (strip.empty() || !FClickedWindow || Closing()) return;
-  const int n = static_cast<int>(strip.size());
-  // -1 when the clicked window has gone: nothing is left of it, right of it or it.
-  const auto clicked = std::find(strip.begin(), strip.end(), FClickedWindow);
-  const int k = clicked == strip.end() ? -1 : static_cast<int>(clicked - strip.begin());
-  std::vector<WindowHandle> windows;
-  bool wait = false;
-  switch (sender.Tag) {
-    case -1:
-      for (int i = k - 1; i >= 0; --i) windows.push_back(strip[i]);
-      break;
-    case 1:
-      if (k >= 0) {
-        for (int i = n - 1; i >= k + 1; --i) windows.push_back(strip[i]);
-      }
-      break;
-    case 99:
-    case 100:
-      wait = true;
-      for (int i = n - 1; i >= 0; --i) {
-        if (sender.Tag == 100 || i != k) windows.push_back(strip[i]);
-      }
-      break;
-    default:
-      if (k >= 0) windows.push_back(strip[k]);
-      break;
-  }
-  CloseWindows(windows, wait);
+  if (Closing()) return;
+  const TCloseTargets targets = CloseTargets(sender.Tag, StripWindows(), FClickedWindow);
+  CloseWindows(targets.Windows, targets.Wait);
 }
 void TRiloTabMainForm::BookMarksActionExecute(TAction&) {
   // At the button's own position passed through its client-to-screen mapping, as designed: the

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/EditorContract.h"
+
 namespace rilo {
 
 std::string TabHintText(int index, const std::string& path) {
@@ -53,6 +55,29 @@ TPoint BalloonPlace(TPoint pointer, TPoint size, const TRect& workArea) {
   x = std::max(x, workArea.Left);
   y = std::max(y, workArea.Top);
   return {x, y};
+}
+
+TRect WindowFrameRect(IDesktop& desktop, WindowHandle w) {
+  if (auto frame = desktop.GetExtendedFrameBounds(w)) return *frame;
+  return desktop.GetWindowRect(w).value_or(TRect{});
+}
+
+void CaptureTabPictures(IDesktop& desktop, IThumbnailList& list,
+                        const std::vector<TTabPicture>& tabs) {
+  list.Clear();
+  for (const auto& [w, caption] : tabs) {
+    if (!w) continue;
+    if (!desktop.IsWindow(w)) {
+      list.AddPlaceholder("");
+      continue;
+    }
+    if (desktop.SendMessageTimeout(w, kWM_NULL, 0, 0, kCaptureAnswerTimeoutMs).status !=
+        SendStatus::Ok) {
+      list.AddPlaceholder(caption);
+      continue;
+    }
+    list.AddCapture(w, WindowFrameRect(desktop, w), caption);
+  }
 }
 
 }  // namespace rilo

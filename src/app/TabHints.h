@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "common/Types.h"
+#include "platform/Desktop.h"
+#include "platform/Thumbnails.h"
 
 namespace rilo {
 
@@ -40,5 +42,21 @@ std::uint32_t HintReshowTimeout(bool controlIsTabStrip, const std::string& short
 // Top-left of a balloon of the given size beside the pointer: below and right of it, moved
 // above or left of it where it would leave the work area, and kept inside the work area.
 TPoint BalloonPlace(TPoint pointer, TPoint size, const TRect& workArea);
+
+// The compositor's visible frame of a window; where it cannot tell (no compositor, or Wine),
+// the window rectangle, which is then the visible frame too.
+TRect WindowFrameRect(IDesktop& desktop, WindowHandle w);
+
+// A tab as the thumbnail step sees it: its window and caption, read before any capture.
+struct TTabPicture {
+  WindowHandle Window;
+  std::string Caption;
+};
+
+// Refills list with one picture per tab with a window, in tab order: the window's capture, a
+// blank one for a window gone since the last pass, the caption's placeholder for a window that
+// does not answer in time (a capture makes it paint inside the call).
+void CaptureTabPictures(IDesktop& desktop, IThumbnailList& list,
+                        const std::vector<TTabPicture>& tabs);
 
 }  // namespace rilo

@@ -393,4 +393,23 @@ void TOptionsForm::BitBtn3Click(IFormControls& f) {
   f.SetFont("OptTabControl", FPreviewFont);
 }
 
+TOptionsValues OptionsValuesOf(const TSettingsValues& s, const std::string& bookmarkFileName,
+                               int pageIndex) {
+  TOptionsValues v;
+  v.PositionCase = s.PositionCase;
+  v.RectMargin = s.RectMargin;
+  v.TopMost = s.TopMost;
+  v.TitleBarColor = s.TitleBarColor;
+  v.DefaultCommandLine = s.DefaultCommandLine;
+  v.BookmarkFileName = bookmarkFileName;
+  v.DoubleSuicide = s.DoubleSuicide;
+  v.TakeWithAllRilo = s.TakeWithAllRilo;
+  v.Font = s.Font;
+  v.TabWidth = s.TabWidth;
+  v.MultiLine = s.MultiLine;
+  v.TabControlSameColor = s.TabControlSameColor;
+  v.PageIndex = pageIndex;
+  return v;
+}
+
 }  // namespace rilo

@@ -9,6 +9,7 @@
 
 #include "common/Types.h"
 #include "platform/FormHost.h"
+#include "settings/SettingsRules.h"
 #include "settings/VersionInfo.h"
 #include "ui/FormDef.h"
 
@@ -58,6 +59,11 @@ struct TOptionsValues {
   bool TabControlSameColor = false;
   int PageIndex = 0;  // the page shown first; after OK, the page that was up
 };
+
+// What the dialog opens with: the settings as the bar holds them, the bookmark file and the
+// page to show first.
+TOptionsValues OptionsValuesOf(const TSettingsValues& settings, const std::string& bookmarkFileName,
+                               int pageIndex);
 
 struct TOptionsFormPorts {
   IDialogs& Dialogs;
