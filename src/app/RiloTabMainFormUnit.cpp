@@ -628,8 +628,12 @@ void TRiloTabMainForm::TimerTimer() {
     SetStayOnTop(found || fg == self);
   }
 
-  // The tab keys are the system's only while an editor window is in front.
-  FTabKeys.Follow(fg && fg != self && FPorts.Desktop.GetClassName(fg) == kEditorWindowClass);
+  // The tab keys are the system's only while an editor window is in front; the class is read
+  // once per foreground window, not at every pass.
+  if (fg != FKeysForeground) {
+    FKeysForeground = fg;
+    FTabKeys.Follow(fg && fg != self && FPorts.Desktop.GetClassName(fg) == kEditorWindowClass);
+  }
 
   if (tabs.Count() > 0) FHadTabs = true;
 

@@ -312,6 +312,7 @@ class TRiloTabMainForm {
 
   TTabKeySettings FTabKeySettings;
   TTabKeys FTabKeys;
+  WindowHandle FKeysForeground;  // the foreground the tab keys last followed
   std::function<bool(TFontDesc&)> FChooseFont;
 
   TWindowList FCurrentWindows;

@@ -18,7 +18,7 @@
 #include "platform/win32/Win32Text.h"
 #include "settings/ColorPalette.h"
 #include "settings/RiloFontDialogUnit.h"
-#include "support/Win32Bar.h"
+#include "support/ShownBarTest.h"
 #include "support/Win32Input.h"
 
 namespace rilo {
@@ -81,14 +81,7 @@ bool SaveWindowPicture(HWND h, const char* path) {
   return ok;
 }
 
-struct FontDialogWin32 : ::testing::Test {
-  void SetUp() override {
-    ASSERT_TRUE(bar.created);
-    bar.window.Timer().SetEnabled(false);
-    bar.window.Show();
-  }
-  test::Win32Bar bar;
-};
+struct FontDialogWin32 : test::ShownBarTest {};
 
 TEST_F(FontDialogWin32, ColorButtonShowsItsSwatchOrAWhiteSquareCrossedInRed) {
   TFormDef def;

@@ -13,7 +13,7 @@
 
 #include "platform/win32/Win32Form.h"
 #include "support/SampleForm.h"
-#include "support/Win32Bar.h"
+#include "support/ShownBarTest.h"
 #include "support/Win32Input.h"
 
 namespace rilo {
@@ -55,14 +55,7 @@ class RecordingDialog : public SampleDialog {
 
 enum { kCheck, kEdit, kPages, kCombo, kOk, kPanel };
 
-struct FormTest : ::testing::Test {
-  void SetUp() override {
-    ASSERT_TRUE(bar.created);
-    bar.window.Timer().SetEnabled(false);
-    bar.window.Show();
-  }
-  test::Win32Bar bar;
-};
+struct FormTest : test::ShownBarTest {};
 
 TEST_F(FormTest, DialogDrivenByKeysAndClicksReturnsTheUsersChoices) {
   SampleValues values;

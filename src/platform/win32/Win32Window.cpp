@@ -34,16 +34,12 @@ std::function<void(const std::string&)>& ErrorSink() {
   return sink;
 }
 
-bool showingError = false;
-
 void ReportError(const std::string& text) {
-  if (showingError || !ErrorSink()) return;
-  showingError = true;
+  if (!ErrorSink()) return;
   try {
     ErrorSink()(text);
   } catch (...) {
   }
-  showingError = false;
 }
 
 // Timer ids are unique across all windows of the process, so two timers never collide.

@@ -36,8 +36,8 @@ class Win32Window {
                     int x, int y, int w, int h, HWND parent, UINT id = 0);
   void Destroy();
 
-  // Where an error raised by a handler goes (the application's error box). Errors that arrive
-  // while one is being shown are dropped: never a stack of boxes.
+  // Where an error raised by a handler goes (the application's error box, which never stacks
+  // a second box on the first).
   static void SetErrorSink(std::function<void(const std::string&)> sink);
   // Runs fn; an error it raises goes to the error sink.
   static void Guard(const std::function<void()>& fn);
