@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 #include "common/EditorContract.h"
 #include "support/BarFixture.h"
@@ -235,6 +236,34 @@ TEST(ExitSequence, DecliningLastEditorEndsItAfterFiveSecondsLeavingTheRest) {
   EXPECT_EQ(bar.view.timer.Interval(), 10u) << "not restored: the bar is ending";
 }
 
+// A tab whose editor has gone stays until the next pass; the sequence skips its window rather
+// than send a close to a handle the system may have given to another window.
+TEST(ExitSequence, NeverAsksAWindowThatHasGone) {
+  struct Case {
+    const char* name;
+    int goneAtMs;  // -1: before the close; else while the sequence waits for the third tab
+    std::vector<std::string> asked;
+  } cases[] = {
+      {"the second editor went before the close", -1, {"2", "0"}},
+      {"the second editor goes while the third is awaited", 50, {"2", "0"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Tabs bar(3);
+    bar.form.SetTakeWithAllRilo(true);
+    bar.desktop.At(bar.t[2]).behaviour.closeDelayMs = 100;
+    if (c.goneAtMs < 0) {
+      bar.desktop.DestroyWindow(bar.t[1]);
+    } else {
+      bar.desktop.Schedule(c.goneAtMs, [&] { bar.desktop.DestroyWindow(bar.t[1]); });
+    }
+    bar.desktop.ClearLog();
+    bar.view.Close();
+    EXPECT_EQ(bar.Asked(), c.asked);
+    EXPECT_TRUE(bar.view.closed);
+  }
+}
+
 TEST(ExitSequence, TickCounterWrapDoesNotEndItEarly) {
   Tabs bar(1);
   bar.form.SetTakeWithAllRilo(true);
@@ -341,6 +370,72 @@ TEST(UnwritableSettings, EndOfSessionTriesToSaveAndNeverRefuses) {
   BarFixture writable;
   EXPECT_TRUE(writable.form.FormQueryEndSession());
   ASSERT_NE(writable.files.Get(writable.form.IniFileName()), nullptr) << "saved";
+}
+
+// The user clicks the close button again while the question is up: that close neither closes
+// the bar behind the question nor asks a second time.
+TEST(UnwritableSettings, ACloseWhileTheQuestionIsUpWaitsForTheAnswer) {
+  for (bool quit : {true, false}) {
+    SCOPED_TRACE(quit ? "quit" : "stay");
+    BarFixture bar;
+    bar.files.FailWritesAt(MemoryFileSystem::WriteStep::Replace);
+    bar.dialogs.confirmAnswer = quit;
+    bar.dialogs.whileUp = [&] {
+      bar.form.Execute(*bar.form.FindAction("CloseAction"));
+      EXPECT_FALSE(bar.view.closed) << "closed behind the question";
+    };
+    bar.form.Execute(*bar.form.FindAction("CloseAction"));
+    EXPECT_EQ(bar.dialogs.confirms.size(), 1u);
+    EXPECT_EQ(bar.dialogs.maxOpen, 1);
+    EXPECT_EQ(bar.view.closed, quit);
+  }
+}
+
+// Staying is no half-closed state: the tab menu still closes editors, and the next close saves.
+TEST(UnwritableSettings, AfterTheUserStaysTheTabMenuClosesAndTheNextCloseSaves) {
+  Tabs bar(2);
+  const std::string ini = bar.form.IniFileName();
+  bar.files.Put(ini, kOldSettings);
+  bar.files.FailWritesAt(MemoryFileSystem::WriteStep::Replace);
+  bar.dialogs.confirmAnswer = false;
+  bar.view.Close();
+  ASSERT_FALSE(bar.view.closed);
+
+  bar.Run("CloseTabAction", 1);
+  EXPECT_EQ(bar.Asked(), (std::vector<std::string>{"1"}));
+
+  bar.view.Close();
+  EXPECT_EQ(bar.dialogs.confirms.size(), 2u) << "the save was tried again";
+  EXPECT_FALSE(bar.view.closed);
+
+  bar.files.StopFailingWrites();
+  bar.view.Close();
+  EXPECT_TRUE(bar.view.closed);
+  EXPECT_EQ(bar.dialogs.confirms.size(), 2u);
+  EXPECT_NE(*bar.files.Get(ini), kOldSettings) << "saved";
+}
+
+// A failure inside the close (here the question's box cannot be made) is shown, and the bar can
+// still be closed afterwards.
+TEST(UnwritableSettings, AnErrorDuringTheCloseLeavesTheBarAbleToCloseLater) {
+  BarFixture bar;
+  const std::string ini = bar.form.IniFileName();
+  bar.files.FailWritesAt(MemoryFileSystem::WriteStep::Replace);
+  bool failed = false;
+  bar.dialogs.whileUp = [&] {
+    if (failed) return;
+    failed = true;
+    throw std::runtime_error("Not enough memory resources are available.");
+  };
+  bar.view.Close();
+  EXPECT_FALSE(bar.view.closed);
+  EXPECT_EQ(bar.dialogs.errors,
+            (std::vector<std::string>{"Not enough memory resources are available."}));
+
+  bar.files.StopFailingWrites();
+  bar.view.Close();
+  EXPECT_TRUE(bar.view.closed);
+  EXPECT_NE(bar.files.Get(ini), nullptr) << "saved";
 }
 
 // DoubleSuicide: the last editor goes and the bar closes by itself. The timer keeps ticking

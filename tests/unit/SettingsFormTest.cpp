@@ -220,21 +220,25 @@ TEST(SettingsForm, FailedWriteKeepsTheWindowOpenAndTheOldFileWhole) {
 }
 
 TEST(SettingsForm, ExitSequenceSavesOnceAndKeepsTheUsersDoubleSuicide) {
-  Configured bar(Lines({"[Window]", "TakeWithAllRilo=1", "DoubleSuicide=0"}));
-  const auto gone = bar.desktop.AddEditor("C:\\a.txt", {.closeLater = true});
-  const auto last = bar.desktop.AddEditor("C:\\b.txt", {.closeLater = true, .closeDelayMs = 10});
-  bar.Tick();
-  ASSERT_EQ(bar.view.tabs.Count(), 2);
-  bar.desktop.DestroyWindow(gone);
-  (void)last;
-  // The session ends while the sequence waits: that save too keeps the user's choice.
-  bar.desktop.Schedule(5, [&] { bar.form.FormQueryEndSession(); });
-  const int writes = bar.files.WriteCount();
-  bar.view.Close();
-  EXPECT_EQ(bar.view.closes, 2) << "the pass that found the strip empty closed once more";
-  EXPECT_EQ(bar.files.WriteCount() - writes, 2) << "the close and the end of the session; the "
-                                                   "nested close joined without saving";
-  EXPECT_NE(bar.File().find("DoubleSuicide=0\r\n"), std::string::npos);
+  // The sequence switches the rule on in memory; the file keeps either choice of the user's.
+  for (const char* users : {"DoubleSuicide=0", "DoubleSuicide=1"}) {
+    SCOPED_TRACE(users);
+    Configured bar(Lines({"[Window]", "TakeWithAllRilo=1", users}));
+    const auto gone = bar.desktop.AddEditor("C:\\a.txt", {.closeLater = true});
+    const auto last = bar.desktop.AddEditor("C:\\b.txt", {.closeLater = true, .closeDelayMs = 10});
+    bar.Tick();
+    ASSERT_EQ(bar.view.tabs.Count(), 2);
+    bar.desktop.DestroyWindow(gone);
+    (void)last;
+    // The session ends while the sequence waits: that save too keeps the user's choice.
+    bar.desktop.Schedule(5, [&] { bar.form.FormQueryEndSession(); });
+    const int writes = bar.files.WriteCount();
+    bar.view.Close();
+    EXPECT_EQ(bar.view.closes, 2) << "the pass that found the strip empty closed once more";
+    EXPECT_EQ(bar.files.WriteCount() - writes, 2) << "the close and the end of the session; the "
+                                                     "nested close joined without saving";
+    EXPECT_NE(bar.File().find(std::string(users) + "\r\n"), std::string::npos);
+  }
 }
 
 }  // namespace
