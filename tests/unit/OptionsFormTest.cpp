@@ -170,6 +170,29 @@ TEST_F(OptionsFormTest, OkGivesEveryChangedSettingBackToTheWindow) {
   EXPECT_EQ(failures, std::vector<std::string>{});
 }
 
+// The two exit rules sit side by side; each must travel in its own box both ways.
+TEST_F(OptionsFormTest, TheTwoExitRulesKeepTheirOwnBoxesInAndOut) {
+  struct Case {
+    bool quitWithEditors, closeEditorsAtExit;
+  } cases[] = {{true, false}, {false, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "DoubleSuicide " << c.quitWithEditors << ", TakeWithAllRilo "
+                                    << c.closeEditorsAtExit);
+    bar.form.SetDoubleSuicide(c.quitWithEditors);
+    bar.form.SetTakeWithAllRilo(c.closeEditorsAtExit);
+    bool shownQuit = !c.quitWithEditors, shownClose = !c.closeEditorsAtExit;
+    Open([&](MemoryForm& f) {
+      shownQuit = f.Checked("DoubleSuicideCheckBox");
+      shownClose = f.Checked("TakeWithAllRiloCheckBox");
+      return ClickOk(f);
+    });
+    EXPECT_EQ(shownQuit, c.quitWithEditors);
+    EXPECT_EQ(shownClose, c.closeEditorsAtExit);
+    EXPECT_EQ(bar.form.DoubleSuicide(), c.quitWithEditors);
+    EXPECT_EQ(bar.form.TakeWithAllRilo(), c.closeEditorsAtExit);
+  }
+}
+
 TEST_F(OptionsFormTest, CancelChangesNothingFontAndPageIncluded) {
   Customise(bar);
   const TSettingsValues before = bar.form.CurrentSettings();
