@@ -345,5 +345,30 @@ TEST(LaunchFollowUp, TheWatchSurvivesTheTickCountWrapping) {
   EXPECT_FALSE(watch.Watching());
 }
 
+// Launched shortly before the counter wraps: the watch holds on both sides of the wrap for the
+// whole time, and only for it.
+TEST(LaunchFollowUp, ALaunchJustBeforeTheWrapIsWatchedOnBothSides) {
+  const WindowHandle a(0x100), b(0x104);
+  struct Case {
+    const char* name;
+    std::uint32_t launched, quiet, found;  // a pass with nothing new, then one with b
+    std::optional<WindowHandle> want;
+  } cases[] = {
+      {"both passes before the wrap", 0xFFFFFF00u, 0xFFFFFF80u, 0xFFFFFFF0u, b},
+      {"one pass each side", 0xFFFFF000u, 0xFFFFFF00u, 0x00000100u, b},
+      {"1 ms before, found after exactly 5 s", 0xFFFFFFFFu, 0x00000000u, 0x00001387u, b},
+      {"4 s before, found 5001 ms later", 0xFFFFF060u, 0xFFFFFFFFu, 0x000003E9u, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TLaunchWatch watch;
+    watch.Launched(c.launched, {a});
+    EXPECT_EQ(watch.Pass(c.quiet, {a}), std::nullopt);
+    EXPECT_TRUE(watch.Watching()) << "the quiet pass ended the watch";
+    EXPECT_EQ(watch.Pass(c.found, {a, b}), c.want);
+    EXPECT_FALSE(watch.Watching());
+  }
+}
+
 }  // namespace
 }  // namespace rilo::test
