@@ -18,6 +18,9 @@ TEST(TabKeys, KeyNamesParseInAnyCaseAndUnknownOnesTurnTheBindingOff) {
       {"ctrl+shift+tab", THotKey{hkCtrl | hkShift, 0x09}},
       {" Shift + Control + TAB ", THotKey{hkCtrl | hkShift, 0x09}},
       {"Alt+F5", THotKey{hkAlt, 0x74}},
+      {"Alt+F12", THotKey{hkAlt, 0x7B}},
+      {"Ctrl+F24", THotKey{hkCtrl, 0x87}},
+      {"\tCtrl\t+ Tab\t", THotKey{hkCtrl, 0x09}},
       {"ctrl+pagedown", THotKey{hkCtrl, 0x22}},
       {"Ctrl+q", THotKey{hkCtrl, 'Q'}},
       {"Alt+7", THotKey{hkAlt, '7'}},
@@ -28,6 +31,7 @@ TEST(TabKeys, KeyNamesParseInAnyCaseAndUnknownOnesTurnTheBindingOff) {
       {"Ctrl+Tab+Q", std::nullopt},
       {"Hyper+Tab", std::nullopt},
       {"Ctrl+F25", std::nullopt},
+      {"Ctrl+F0", std::nullopt},
       {"Ctrl+Ｔａｂ", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseHotKey(c.text), c.want) << c.text;
@@ -97,9 +101,12 @@ TEST(TabKeys, HeldExactlyWhileAnEditorIsInFrontAndNoCallWhenNothingChanged) {
       {"no window", WindowHandle(), false},
   };
   for (const auto& s : steps) {
+    const int before = keys.calls;
     bar.desktop.SetForeground(s.front);
     bar.Tick();
     EXPECT_EQ(keys.held.empty(), !s.held) << s.name;
+    EXPECT_EQ(keys.calls - before, 11)
+        << s.name << ": each of the eleven keys taken or let go once";
     const int after = keys.calls;
     bar.Tick();
     EXPECT_EQ(keys.calls, after) << s.name << ": a second pass changes nothing";
