@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/memory/MemoryForm.h"
 #include "platform/memory/MemoryScreen.h"
@@ -415,6 +416,44 @@ TEST_F(FontDialogTest, ThePickersPaletteDropsBelowItAndTakesAnyColour) {
     if (!dialogs.colorRequests.empty()) {
       EXPECT_EQ(dialogs.colorRequests[0], clBtnFace) << "opened on the current system colour";
     }
+  }
+}
+
+// Forty cells in rows of eight between "Automatic" and "Other Colors...", all inside the form.
+TEST(ColorPalette, EveryCellLiesInsideTheFormBetweenTheButtons) {
+  const TFormDef def = ColorPaletteDef(0, 0);
+  MemoryForm p(def);
+  const TRect automatic = p.BoundsOf("AutomaticButton"), other = p.BoundsOf("OtherColorsButton");
+  EXPECT_LE(other.Bottom, def.ClientHeight);
+  for (std::size_t i = 0; i < PaletteColors().size(); ++i) {
+    const std::string name = "ColorCell" + std::to_string(i);
+    const TRect cell = p.BoundsOf(name);
+    EXPECT_TRUE(cell.Left >= 0 && cell.Right <= def.ClientWidth) << name;
+    EXPECT_GE(cell.Top, automatic.Bottom) << name;
+    EXPECT_LE(cell.Bottom, other.Top) << name << " under Other Colors";
+  }
+}
+
+TEST_F(FontDialogTest, ThePaletteOpensWithTheCurrentColoursCellFocused) {
+  const auto& colors = PaletteColors();
+  struct Case {
+    TColor current;
+    std::string focused;
+  } cases[] = {
+      {colors.front().Color, "ColorCell0"},
+      {colors[16].Color, "ColorCell16"},
+      {colors.back().Color, "ColorCell" + std::to_string(colors.size() - 1)},
+      {0x123456, ""},
+  };
+  for (const auto& c : cases) {
+    std::string focused = "?";
+    forms.script = [&](MemoryForm& p) {
+      focused = p.Focused();
+      return TModalResult::mrCancel;
+    };
+    std::vector<TColor> custom;
+    DropDownColorPalette(forms, dialogs, c.current, {0, 0, 35, 22}, custom);
+    EXPECT_EQ(focused, c.focused) << std::hex << c.current;
   }
 }
 

@@ -116,6 +116,18 @@ TEST(Layout, PagesFillTheirPageControlLessItsTabsAndChildrenFollowThePage) {
   EXPECT_TRUE(At(r, "Wide", {8, 8, 384, 29}));
 }
 
+// Each of the four page insets counts on its own side.
+TEST(Layout, PagesTakeEachInsetOnItsOwnSide) {
+  TLayoutMetrics m;
+  m.PageInsetLeft = 2, m.PageInsetTop = 20, m.PageInsetRight = 6, m.PageInsetBottom = 3;
+  const TFormDef f = Form(300, 200,
+                          {
+                              PageControl("Pages").At(0, 0, 300, 200).Aligned(TAlign::alClient),
+                              TabSheet("One", "1").In("Pages"),
+                          });
+  EXPECT_TRUE(At(LayoutForm(f, 400, 250, m), "One", {2, 20, 394, 247}));
+}
+
 TEST(Layout, MinimumSizesHoldAndNothingGetsANegativeSize) {
   const TFormDef f = Form(200, 100,
                           {
