@@ -242,16 +242,18 @@ TEST(ExitSequence, NeverAsksAWindowThatHasGone) {
   struct Case {
     const char* name;
     int goneAtMs;  // -1: before the close; else while the sequence waits for the third tab
+    std::uint32_t thirdGoesAfterMs;
     std::vector<std::string> asked;
   } cases[] = {
-      {"the second editor went before the close", -1, {"2", "0"}},
-      {"the second editor goes while the third is awaited", 50, {"2", "0"}},
+      // Reached before a pass has taken its tab away.
+      {"the second editor went before the close", -1, 0, {"2", "0"}},
+      {"the second editor goes while the third is awaited", 50, 100, {"2", "0"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Tabs bar(3);
     bar.form.SetTakeWithAllRilo(true);
-    bar.desktop.At(bar.t[2]).behaviour.closeDelayMs = 100;
+    bar.desktop.At(bar.t[2]).behaviour.closeDelayMs = c.thirdGoesAfterMs;
     if (c.goneAtMs < 0) {
       bar.desktop.DestroyWindow(bar.t[1]);
     } else {
