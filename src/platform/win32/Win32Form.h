@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "platform/FormHost.h"
+#include "platform/win32/Win32Control.h"
+#include "platform/win32/Win32Gdi.h"
+#include "platform/win32/Win32ModalForms.h"
 #include "platform/win32/Win32Widgets.h"
 #include "platform/win32/Win32Window.h"
 #include "ui/FormDef.h"
@@ -17,63 +20,6 @@
 #include "ui/MenuTree.h"
 
 namespace rilo {
-
-class Win32Form;
-
-// One control of a form.
-class Win32Control : public Win32Window {
- public:
-  Win32Control(Win32Form& form, const TControlDef& def) : form_(form), def_(def) {}
-  const TControlDef& Def() const { return def_; }
-  Win32Form& Form() { return form_; }
-  bool Create(HWND parent, UINT id);
-  TColor Color() const { return color_; }
-  void SetColor(TColor color);
-  // The control's own procedure, for forms that handle one of its messages first.
-  LRESULT CallDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return Default(msg, wParam, lParam);
-  }
-  // Check box and speed-button state kept for painting.
-  bool hover = false, pressed = false;
-  // A list's entries as the program gave them (what owner drawing shows); a tab strip's tabs.
-  std::vector<TListItem> items;
-  // Tab strips: the strip's own operations (rows, tab width, font).
-  std::unique_ptr<Win32TabStrip> strip;
-  // A font of the control's own, when the form's logic gave it one.
-  TFontDesc fontDesc;
-  GdiFont font;
-
- protected:
-  LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  bool OnPaint() override;
-  bool OnEraseBackground(HDC dc) override;
-  bool OnMouseDown(TMouseButton b, TShiftState s, TPoint p, bool dbl) override;
-  bool OnMouseUp(TMouseButton b, TShiftState s, TPoint p) override;
-  bool OnMouseMove(TShiftState s, TPoint p) override;
-  bool OnMouseLeave() override;
-  bool OnContextMenu(TPoint screen, bool fromKeyboard) override;
-  bool OnCommand(WORD code) override;
-  bool OnScroll(WORD code) override;
-  bool OnNotify(NMHDR* nm, LRESULT& result) override;
-  bool OnDrawItem(const DRAWITEMSTRUCT& item) override;
-  bool OnCtlColor(HDC dc, HBRUSH& brush) override;
-
- private:
-  bool OwnClass() const;
-  // A splitter being dragged: where the pointer was, in screen coordinates.
-  bool splitting_ = false;
-  TPoint splitFrom_;
-  // Fills rc with the colour behind the control; returns that colour.
-  COLORREF FillBackground(HDC dc, const RECT& rc);
-  void PaintPanel();
-  void PaintSpeedButton();
-  void PaintSwatch();
-
-  Win32Form& form_;
-  const TControlDef& def_;
-  TColor color_ = clBtnFace;
-  HBRUSH brush_ = nullptr;
-};
 
 class Win32Form : public Win32Window, public IFormControls {
  public:
@@ -163,11 +109,19 @@ class Win32Form : public Win32Window, public IFormControls {
 
  protected:
   LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam) override;
-  // The form's free area in the form's colour.
-  bool OnEraseBackground(HDC dc) override;
   TActionList* Actions() { return actions_; }
 
  private:
+  // Creation, step by step.
+  RECT PlaceWindow(HWND owner, DWORD style, DWORD exStyle) const;
+  void CreateTooltip();
+  bool AddControl(const TControlDef& def, UINT& nextId);
+  void AddHint(HWND control);
+  void JoinUpDowns();
+  // Enter and Esc as the dialog manager reports them (IDOK, IDCANCEL).
+  void DialogKey(WORD id);
+  void RestoreFocus();
+
   Win32Control& Need(const std::string& name);
   void ShowPage(Win32Control& pageControl);
   TLayoutMetrics Metrics();
@@ -185,20 +139,6 @@ class Win32Form : public Win32Window, public IFormControls {
   IFormLogic* logic_ = nullptr;
   TModalResult modalResult_ = TModalResult::mrNone;
   bool modal_ = false;
-};
-
-// Modal forms over one owner window, each created for one showing and released after it.
-// A form shown while another is up belongs to that one (a dialog opened from a dialog).
-class Win32ModalForms : public IModalForms {
- public:
-  void SetOwner(HWND owner) { owner_ = owner; }
-  TModalResult ShowModal(const TFormDef& form, IFormLogic& logic) override;
-  // The modal form in front, or nullptr.
-  HWND Front() const { return shown_.empty() ? nullptr : shown_.back(); }
-
- private:
-  HWND owner_ = nullptr;
-  std::vector<HWND> shown_;
 };
 
 }  // namespace rilo

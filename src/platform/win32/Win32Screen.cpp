@@ -30,11 +30,10 @@ int CALLBACK OnFamily(const LOGFONTW* lf, const TEXTMETRICW*, DWORD type, LPARAM
 
 std::vector<TFontFace> Win32FontList::ScreenFonts() {
   Collected c;
-  HDC dc = ::GetDC(nullptr);
+  const WindowDc screen(nullptr);
   LOGFONTW lf{};
   lf.lfCharSet = DEFAULT_CHARSET;  // every family in every character set
-  ::EnumFontFamiliesExW(dc, &lf, OnFamily, reinterpret_cast<LPARAM>(&c), 0);
-  ::ReleaseDC(nullptr, dc);
+  ::EnumFontFamiliesExW(screen.Get(), &lf, OnFamily, reinterpret_cast<LPARAM>(&c), 0);
   return c.faces;
 }
 

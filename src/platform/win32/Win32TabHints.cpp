@@ -61,16 +61,17 @@ bool Win32HintBalloon::Ensure() {
 
 SIZE Win32HintBalloon::Layout(HDC dc) {
   SIZE title{}, text{};
-  HGDIOBJ old = ::SelectObject(dc, titleFont_.Get());
-  ::GetTextExtentPoint32W(dc, title_.c_str(), static_cast<int>(title_.size()), &title);
-  TEXTMETRICW tm{};
-  ::GetTextMetricsW(dc, &tm);
-  titleHeight_ = title_.empty() ? 0 : tm.tmHeight;
-  ::SelectObject(dc, textFont_.Get());
-  ::GetTextExtentPoint32W(dc, text_.c_str(), static_cast<int>(text_.size()), &text);
-  ::GetTextMetricsW(dc, &tm);
-  textHeight_ = tm.tmHeight;
-  ::SelectObject(dc, old);
+  {
+    GdiSelection font(dc, titleFont_.Get());
+    ::GetTextExtentPoint32W(dc, title_.c_str(), static_cast<int>(title_.size()), &title);
+    TEXTMETRICW tm{};
+    ::GetTextMetricsW(dc, &tm);
+    titleHeight_ = title_.empty() ? 0 : tm.tmHeight;
+    font.Select(textFont_.Get());
+    ::GetTextExtentPoint32W(dc, text_.c_str(), static_cast<int>(text_.size()), &text);
+    ::GetTextMetricsW(dc, &tm);
+    textHeight_ = tm.tmHeight;
+  }
   const bool picture = images_ && image_ >= 0 && image_ < images_->Count();
   const int inner = std::max({picture ? kThumbnailWidth : 0,
                               std::min<int>(title.cx, kMaxTitleWidth), static_cast<int>(text.cx)});
@@ -86,9 +87,7 @@ void Win32HintBalloon::Show(const std::string& title, const std::string& text,
   text_ = Widen(text);
   images_ = images;
   image_ = image;
-  HDC dc = ::GetDC(Hwnd());
-  const SIZE size = Layout(dc);
-  ::ReleaseDC(Hwnd(), dc);
+  const SIZE size = Layout(WindowDc(Hwnd()).Get());
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   ::GetMonitorInfoW(::MonitorFromPoint({pointer.X, pointer.Y}, MONITOR_DEFAULTTONEAREST), &monitor);
@@ -120,15 +119,15 @@ LRESULT Win32HintBalloon::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 bool Win32HintBalloon::OnPaint() {
-  PAINTSTRUCT ps;
-  HDC dc = ::BeginPaint(Hwnd(), &ps);
+  const PaintDc paint(Hwnd());
+  const HDC dc = paint.Get();
   RECT rc;
   ::GetClientRect(Hwnd(), &rc);
   ::FillRect(dc, &rc, ::GetSysColorBrush(COLOR_INFOBK));
   ::FrameRect(dc, &rc, ::GetSysColorBrush(COLOR_WINDOWFRAME));
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, ::GetSysColor(COLOR_INFOTEXT));
-  HGDIOBJ old = ::SelectObject(dc, titleFont_.Get());
+  GdiSelection font(dc, titleFont_.Get());
   int y = kPad;
   if (titleHeight_) {
     RECT line{kPad, y, rc.right - kPad, y + titleHeight_};
@@ -136,14 +135,13 @@ bool Win32HintBalloon::OnPaint() {
                 DT_LEFT | DT_SINGLELINE | DT_NOPREFIX | DT_PATH_ELLIPSIS);
     y += titleHeight_ + kGap;
   }
-  ::SelectObject(dc, textFont_.Get());
+  font.Select(textFont_.Get());
   RECT line{kPad, y, rc.right - kPad, y + textHeight_};
   ::DrawTextW(dc, text_.c_str(), static_cast<int>(text_.size()), &line,
               DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
   y += textHeight_ + kGap;
-  ::SelectObject(dc, old);
+  font.Restore();
   if (images_) images_->Draw(image_, dc, kPad, y);
-  ::EndPaint(Hwnd(), &ps);
   return true;
 }
 

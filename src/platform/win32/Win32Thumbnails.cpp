@@ -18,76 +18,6 @@ constexpr std::uint32_t kSentinel = 0x0002FE01;
 constexpr COLORREF kPlaceholderBack = RGB(0xE4, 0xE4, 0xE4);
 constexpr COLORREF kPlaceholderText = RGB(0x50, 0x50, 0x50);
 
-// Holders that give back what they took on every path, and count both.
-class Bitmap {
- public:
-  explicit Bitmap(HBITMAP b) : b_(b) {
-    if (b_) ++g_counts.taken;
-  }
-  ~Bitmap() {
-    if (b_) {
-      ::DeleteObject(b_);
-      ++g_counts.released;
-    }
-  }
-  Bitmap(const Bitmap&) = delete;
-  Bitmap& operator=(const Bitmap&) = delete;
-  HBITMAP Get() const { return b_; }
-
- private:
-  HBITMAP b_;
-};
-
-class MemoryDc {
- public:
-  explicit MemoryDc(HDC like) : dc_(::CreateCompatibleDC(like)) {
-    if (dc_) ++g_counts.taken;
-  }
-  ~MemoryDc() {
-    if (!dc_) return;
-    if (old_) ::SelectObject(dc_, old_);
-    ::DeleteDC(dc_);
-    ++g_counts.released;
-  }
-  MemoryDc(const MemoryDc&) = delete;
-  MemoryDc& operator=(const MemoryDc&) = delete;
-  HDC Get() const { return dc_; }
-  void Select(HGDIOBJ object) {
-    HGDIOBJ previous = ::SelectObject(dc_, object);
-    if (!old_) old_ = previous;
-  }
-  // Puts the first selection back, so the bitmap can be handed on.
-  void Deselect() {
-    if (old_) ::SelectObject(dc_, old_);
-    old_ = nullptr;
-  }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
-
-// The screen's DC (window nullptr) or a window's whole-window DC.
-class WindowDc {
- public:
-  explicit WindowDc(HWND w) : w_(w), dc_(w ? ::GetWindowDC(w) : ::GetDC(nullptr)) {
-    if (dc_) ++g_counts.taken;
-  }
-  ~WindowDc() {
-    if (dc_) {
-      ::ReleaseDC(w_, dc_);
-      ++g_counts.released;
-    }
-  }
-  WindowDc(const WindowDc&) = delete;
-  WindowDc& operator=(const WindowDc&) = delete;
-  HDC Get() const { return dc_; }
-
- private:
-  HWND w_;
-  HDC dc_;
-};
-
 // The capture's sample points: a grid, enough for a window that paints at all (its
 // background alone covers it). Only they get the sentinel: filling every pixel would cost
 // more than the capture.
@@ -145,26 +75,18 @@ Win32Thumbnails::Win32Thumbnails() {
 
 Win32Thumbnails::~Win32Thumbnails() {
   if (list_) ::ImageList_Destroy(list_);
-  ReleaseSurface();
-  if (thumbnail_) {
-    ::DeleteObject(thumbnail_);
-    ++g_counts.released;
-  }
 }
 
 HBITMAP Win32Thumbnails::Thumbnail(HDC screen) {
   if (!thumbnail_) {
-    thumbnail_ = ::CreateCompatibleBitmap(screen, kThumbnailWidth, kThumbnailHeight);
-    if (thumbnail_) ++g_counts.taken;
+    thumbnail_ =
+        GdiBitmap(::CreateCompatibleBitmap(screen, kThumbnailWidth, kThumbnailHeight), &g_counts);
   }
-  return thumbnail_;
+  return thumbnail_.Get();
 }
 
 void Win32Thumbnails::ReleaseSurface() {
-  if (!surface_) return;
-  ::DeleteObject(surface_);
-  ++g_counts.released;
-  surface_ = nullptr;
+  surface_.Reset();
   surfaceBits_ = nullptr;
   surfaceWidth_ = surfaceHeight_ = 0;
 }
@@ -181,9 +103,9 @@ bool Win32Thumbnails::EnsureSurface(HDC screen, int width, int height) {
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  surface_ = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  surface_ =
+      GdiBitmap(::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0), &g_counts);
   if (!surface_) return false;
-  ++g_counts.taken;
   if (!bits) {
     ReleaseSurface();
     return false;
@@ -220,25 +142,22 @@ void Win32Thumbnails::Draw(int index, HDC dc, int x, int y) {
 
 void Win32Thumbnails::DrawPlaceholder(HDC dc, const std::string& label) {
   RECT rc{0, 0, kThumbnailWidth, kThumbnailHeight};
-  HBRUSH back = ::CreateSolidBrush(kPlaceholderBack);
-  ::FillRect(dc, &rc, back);
-  ::DeleteObject(back);
+  FillSolid(dc, rc, kPlaceholderBack);
   if (label.empty()) return;
   const std::wstring text = Widen(label);
-  HGDIOBJ old = ::SelectObject(dc, font_.Get());
+  GdiSelection font(dc, font_.Get());
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, kPlaceholderText);
   ::InflateRect(&rc, -8, 0);
   ::DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rc,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-  ::SelectObject(dc, old);
 }
 
 void Win32Thumbnails::AddPlaceholder(const std::string& label) {
-  WindowDc screen(nullptr);
+  WindowDc screen(nullptr, WindowDc::Area::Client, &g_counts);
   HBITMAP thumbnail = Thumbnail(screen.Get());
   if (thumbnail) {
-    MemoryDc dc(screen.Get());
+    MemoryDc dc(screen.Get(), &g_counts);
     dc.Select(thumbnail);
     DrawPlaceholder(dc.Get(), label);
     dc.Deselect();
@@ -254,7 +173,7 @@ TThumbnailSource Win32Thumbnails::AddCapture(WindowHandle w, const TRect& frame,
     AddPlaceholder(label);
     return TThumbnailSource::Placeholder;
   }
-  WindowDc screen(nullptr);
+  WindowDc screen(nullptr, WindowDc::Area::Client, &g_counts);
   if (!EnsureSurface(screen.Get(), width, height)) {
     AddPlaceholder(label);
     return TThumbnailSource::Placeholder;
@@ -262,8 +181,8 @@ TThumbnailSource Win32Thumbnails::AddCapture(WindowHandle w, const TRect& frame,
   std::uint32_t* px = surfaceBits_;
   const int stride = surfaceWidth_;
   FillSentinel(px, stride, width, height);
-  MemoryDc captureDc(screen.Get());
-  captureDc.Select(surface_);
+  MemoryDc captureDc(screen.Get(), &g_counts);
+  captureDc.Select(surface_.Get());
   ::PrintWindow(hwnd, captureDc.Get(), 0);
   ::GdiFlush();
   TThumbnailSource source = TThumbnailSource::Printed;
@@ -272,7 +191,7 @@ TThumbnailSource Win32Thumbnails::AddCapture(WindowHandle w, const TRect& frame,
       AddPlaceholder(label);
       return TThumbnailSource::Placeholder;
     }
-    WindowDc own(hwnd);
+    WindowDc own(hwnd, WindowDc::Area::Whole, &g_counts);
     if (!own.Get() || !::BitBlt(captureDc.Get(), 0, 0, width, height, own.Get(), 0, 0, SRCCOPY)) {
       AddPlaceholder(label);
       return TThumbnailSource::Placeholder;
@@ -281,7 +200,7 @@ TThumbnailSource Win32Thumbnails::AddCapture(WindowHandle w, const TRect& frame,
   }
   HBITMAP thumbnail = Thumbnail(screen.Get());
   if (thumbnail) {
-    MemoryDc thumbDc(screen.Get());
+    MemoryDc thumbDc(screen.Get(), &g_counts);
     thumbDc.Select(thumbnail);
     // Rows and columns that do not fit are dropped, not blended: cheap, and sharp enough.
     ::SetStretchBltMode(thumbDc.Get(), COLORONCOLOR);
@@ -294,9 +213,10 @@ TThumbnailSource Win32Thumbnails::AddCapture(WindowHandle w, const TRect& frame,
 }
 
 COLORREF Win32Thumbnails::PixelAt(int index, int x, int y) {
-  WindowDc screen(nullptr);
-  Bitmap target(::CreateCompatibleBitmap(screen.Get(), kThumbnailWidth, kThumbnailHeight));
-  MemoryDc dc(screen.Get());
+  WindowDc screen(nullptr, WindowDc::Area::Client, &g_counts);
+  GdiBitmap target(::CreateCompatibleBitmap(screen.Get(), kThumbnailWidth, kThumbnailHeight),
+                   &g_counts);
+  MemoryDc dc(screen.Get(), &g_counts);
   dc.Select(target.Get());
   Draw(index, dc.Get(), 0, 0);
   return ::GetPixel(dc.Get(), x, y);

@@ -11,15 +11,10 @@
 #include <string>
 
 #include "platform/Thumbnails.h"
+#include "platform/win32/Win32Gdi.h"
 #include "platform/win32/Win32Widgets.h"
 
 namespace rilo {
-
-// Every GDI object and device context the capture code takes, and those it gives back.
-// GetGuiResources reports nothing under Wine, so the capture counts for itself.
-struct TGdiCounts {
-  long taken = 0, released = 0;
-};
 
 class Win32Thumbnails : public IThumbnailList {
  public:
@@ -38,6 +33,7 @@ class Win32Thumbnails : public IThumbnailList {
   void Draw(int index, HDC dc, int x, int y);
   // The colour of picture `index` at (x, y).
   COLORREF PixelAt(int index, int x, int y);
+  // Every GDI object and device context the capture code takes, and those it gives back.
   static TGdiCounts Counts();
   HIMAGELIST ImageListForTest() const { return list_; }
 
@@ -58,8 +54,8 @@ class Win32Thumbnails : public IThumbnailList {
   // from one capture to the next: new ones for every capture cost more than the capture
   // itself (fresh pages to fault in), and the balloon's reshow captures every tab twice a
   // second. The capture grows to the largest frame met.
-  HBITMAP thumbnail_ = nullptr;
-  HBITMAP surface_ = nullptr;
+  GdiBitmap thumbnail_;
+  GdiBitmap surface_;
   std::uint32_t* surfaceBits_ = nullptr;
   int surfaceWidth_ = 0, surfaceHeight_ = 0;
 };

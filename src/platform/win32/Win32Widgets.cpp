@@ -12,59 +12,6 @@ COLORREF TextColorOn(COLORREF back) {
   return luminance < 128000 ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }
 
-void DrawBooks(HDC dc, int x, int y) {
-  // Three standing books, the middle one taller.
-  const COLORREF colours[] = {RGB(200, 40, 40), RGB(40, 130, 60), RGB(40, 70, 190)};
-  const RECT books[] = {{x + 2, y + 4, x + 6, y + 15},
-                        {x + 6, y + 1, x + 10, y + 15},
-                        {x + 10, y + 3, x + 14, y + 15}};
-  HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(30, 30, 30));
-  HGDIOBJ oldPen = ::SelectObject(dc, pen);
-  for (int i = 0; i < 3; ++i) {
-    HBRUSH brush = ::CreateSolidBrush(colours[i]);
-    HGDIOBJ oldBrush = ::SelectObject(dc, brush);
-    ::Rectangle(dc, books[i].left, books[i].top, books[i].right, books[i].bottom);
-    ::SelectObject(dc, oldBrush);
-    ::DeleteObject(brush);
-    // A band across each spine.
-    ::MoveToEx(dc, books[i].left + 1, books[i].top + 3, nullptr);
-    ::LineTo(dc, books[i].right - 1, books[i].top + 3);
-  }
-  ::SelectObject(dc, oldPen);
-  ::DeleteObject(pen);
-}
-
-void DrawTools(HDC dc, int x, int y) {
-  // A wrench from top-left to bottom-right and a hammer across it.
-  HPEN steel = ::CreatePen(PS_SOLID, 3, RGB(110, 110, 120));
-  HGDIOBJ old = ::SelectObject(dc, steel);
-  ::MoveToEx(dc, x + 4, y + 4, nullptr);
-  ::LineTo(dc, x + 13, y + 13);
-  ::SelectObject(dc, old);
-  ::DeleteObject(steel);
-  HPEN jaw = ::CreatePen(PS_SOLID, 2, RGB(110, 110, 120));
-  old = ::SelectObject(dc, jaw);
-  HGDIOBJ oldBrush = ::SelectObject(dc, ::GetStockObject(NULL_BRUSH));
-  ::Arc(dc, x + 1, y + 1, x + 8, y + 8, x + 7, y + 2, x + 2, y + 7);
-  ::SelectObject(dc, oldBrush);
-  ::SelectObject(dc, old);
-  ::DeleteObject(jaw);
-  HPEN wood = ::CreatePen(PS_SOLID, 2, RGB(150, 95, 40));
-  old = ::SelectObject(dc, wood);
-  ::MoveToEx(dc, x + 13, y + 4, nullptr);
-  ::LineTo(dc, x + 4, y + 13);
-  ::SelectObject(dc, old);
-  ::DeleteObject(wood);
-  HBRUSH head = ::CreateSolidBrush(RGB(60, 60, 70));
-  const POINT pts[] = {{x + 10, y + 1}, {x + 15, y + 6}, {x + 13, y + 8}, {x + 8, y + 3}};
-  HGDIOBJ ob = ::SelectObject(dc, head);
-  HGDIOBJ op = ::SelectObject(dc, ::GetStockObject(NULL_PEN));
-  ::Polygon(dc, pts, 4);
-  ::SelectObject(dc, op);
-  ::SelectObject(dc, ob);
-  ::DeleteObject(head);
-}
-
 COLORREF ResolveColor(TColor color) {
   const auto u = static_cast<std::uint32_t>(color);
   if ((u & 0xFF000000u) == 0xFF000000u) return ::GetSysColor(static_cast<int>(u & 0xFF));
@@ -72,10 +19,10 @@ COLORREF ResolveColor(TColor color) {
 }
 
 HFONT CreateFontFor(const TFontDesc& d, int pixelHeight) {
-  HDC screen = ::GetDC(nullptr);
-  const int height =
-      pixelHeight != 0 ? -pixelHeight : -::MulDiv(d.Size, ::GetDeviceCaps(screen, LOGPIXELSY), 72);
-  ::ReleaseDC(nullptr, screen);
+  const WindowDc screen(nullptr);
+  const int height = pixelHeight != 0
+                         ? -pixelHeight
+                         : -::MulDiv(d.Size, ::GetDeviceCaps(screen.Get(), LOGPIXELSY), 72);
   const std::wstring face = Widen(d.Name);
   return ::CreateFontW(height, 0, 0, 0, (d.Style & fsBold) ? FW_BOLD : FW_NORMAL,
                        (d.Style & fsItalic) != 0, (d.Style & fsUnderline) != 0,

@@ -9,29 +9,14 @@
 
 #include "common/Types.h"
 #include "platform/Widgets.h"
+#include "platform/win32/Win32Gdi.h"
 #include "platform/win32/Win32Window.h"
 
 namespace rilo {
 
 COLORREF ResolveColor(TColor color);
 
-// A font as GDI wants it: created from a font description, released with the object.
-class GdiFont {
- public:
-  GdiFont() = default;
-  GdiFont(const GdiFont&) = delete;
-  GdiFont& operator=(const GdiFont&) = delete;
-  ~GdiFont() { Reset(nullptr); }
-  void Reset(HFONT font) {
-    if (font_) ::DeleteObject(font_);
-    font_ = font;
-  }
-  HFONT Get() const { return font_; }
-
- private:
-  HFONT font_ = nullptr;
-};
-
+// A font as GDI wants it, from a font description.
 HFONT CreateFontFor(const TFontDesc& desc, int pixelHeight = 0);
 
 class Win32TabStrip : public ITabStrip {
@@ -101,7 +86,5 @@ class Win32Timer : public ITimer {
 // Text colour that reads on a coloured strip: white on dark colours, black on light ones.
 COLORREF TextColorOn(COLORREF back);
 // 16 x 16 pictures with their top-left corner at (x, y).
-void DrawBooks(HDC dc, int x, int y);
-void DrawTools(HDC dc, int x, int y);
 
 }  // namespace rilo

@@ -1,0 +1,99 @@
+#include "platform/win32/Win32Menus.h"
+
+#include <string>
+
+#include "platform/win32/Win32Pictures.h"
+#include "platform/win32/Win32Text.h"
+#include "platform/win32/Win32Window.h"
+
+namespace rilo {
+
+UINT TrackPopup(HWND owner, HMENU menu, TPoint screen) {
+  ::SetForegroundWindow(owner);
+  return ::TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.X, screen.Y, 0, owner,
+                          nullptr);
+}
+
+TActionMenuChoice ShowActionMenu(HWND owner, const TMenuDef& def, TActionList* actions,
+                                 bool keepUnknown, TPoint screen) {
+  OwnedPopupMenu menu;
+  std::vector<TActionMenuChoice> commands;
+  for (const auto& item : def.Items) {
+    if (item.Action.empty()) {
+      ::AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    TAction* a = actions ? actions->Find(item.Action) : nullptr;
+    if (!a && !keepUnknown) continue;
+    if (a) Win32Window::Guard([&] { TActionList::Update(*a); });
+    commands.push_back({&item, a});
+    const std::wstring caption = Widen(item.Caption.empty() && a ? a->Caption : item.Caption);
+    UINT flags = MF_STRING;
+    if (a && a->Checked) flags |= MF_CHECKED;
+    if (a && !a->Enabled) flags |= MF_GRAYED;
+    ::AppendMenuW(menu.Get(), flags, commands.size(), caption.c_str());
+  }
+  const UINT chosen = TrackPopup(owner, menu.Get(), screen);
+  return chosen > 0 && chosen <= commands.size() ? commands[chosen - 1] : TActionMenuChoice{};
+}
+
+Win32MenuTree::Win32MenuTree(const TMenuItem& root) { Build(menu_.Get(), root); }
+
+void Win32MenuTree::Build(HMENU menu, const TMenuItem& parent) {
+  for (const auto& item : parent.Items) {
+    if (item.Separator) {
+      ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+      continue;
+    }
+    std::wstring text = Widen(item.Caption);
+    MENUITEMINFOW mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_STRING | MIIM_STATE | MIIM_ID;
+    mi.dwTypeData = text.data();
+    mi.fState = (item.Enabled ? 0 : MFS_GRAYED) | (item.Checked ? MFS_CHECKED : 0);
+    if (!item.Items.empty()) {
+      // Destroyed with the menu it belongs to.
+      mi.fMask |= MIIM_SUBMENU;
+      mi.hSubMenu = ::CreatePopupMenu();
+      Build(mi.hSubMenu, item);
+    } else {
+      commands_.push_back(&item);
+      mi.wID = static_cast<UINT>(commands_.size());
+    }
+    if (item.Image != TMenuImage::None) {
+      // Drawn by the menu's owner window when the menu paints (WM_MEASUREITEM and
+      // WM_DRAWITEM): a bitmap would be inverted when highlighted (Wine) or taken as
+      // transparent for its empty alpha channel (Windows).
+      mi.fMask |= MIIM_BITMAP | MIIM_DATA;
+      mi.hbmpItem = HBMMENU_CALLBACK;
+      mi.dwItemData = static_cast<ULONG_PTR>(item.Image);
+    }
+    ::InsertMenuItemW(menu, ::GetMenuItemCount(menu), TRUE, &mi);
+  }
+}
+
+const TMenuItem* Win32MenuTree::Track(HWND owner, TPoint screen) {
+  const UINT chosen = TrackPopup(owner, menu_.Get(), screen);
+  return chosen > 0 && chosen <= commands_.size() ? commands_[chosen - 1] : nullptr;
+}
+
+bool MenuPictureMessage(UINT msg, LPARAM lParam) {
+  if (msg == WM_MEASUREITEM) {
+    auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+    if (mis->CtlType != ODT_MENU || mis->itemData == 0) return false;
+    mis->itemWidth = 16;
+    mis->itemHeight = 16;
+    return true;
+  }
+  if (msg != WM_DRAWITEM) return false;
+  const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+  if (dis->CtlType != ODT_MENU || dis->itemData == 0) return false;
+  const RECT& r = dis->rcItem;
+  if (static_cast<TMenuImage>(dis->itemData) == TMenuImage::ClosedBook) {
+    DrawClosedBook(dis->hDC, r.left + (r.right - r.left - 16) / 2,
+                   r.top + (r.bottom - r.top - 16) / 2);
+  }
+  return true;
+}
+
+}  // namespace rilo

@@ -1,0 +1,65 @@
+// Popup menus: a form's declared menus of actions and menus built at run time as trees of
+// entries, each shown at a screen point for an owner window, and the pictures their entries
+// carry (drawn by the owner window when the menu paints).
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "common/Types.h"
+#include "ui/FormDef.h"
+#include "ui/MenuTree.h"
+
+namespace rilo {
+
+// A popup menu and its submenus, destroyed with the holder.
+class OwnedPopupMenu {
+ public:
+  OwnedPopupMenu() : menu_(::CreatePopupMenu()) {}
+  ~OwnedPopupMenu() {
+    if (menu_) ::DestroyMenu(menu_);
+  }
+  OwnedPopupMenu(const OwnedPopupMenu&) = delete;
+  OwnedPopupMenu& operator=(const OwnedPopupMenu&) = delete;
+  HMENU Get() const { return menu_; }
+
+ private:
+  HMENU menu_;
+};
+
+// Shows a menu at a screen point for owner and returns the chosen entry's id, 0 for none. The
+// owner comes to the front first: else the menu stays open when the user clicks elsewhere.
+UINT TrackPopup(HWND owner, HMENU menu, TPoint screen);
+
+// What the user chose from a declared menu: the entry, and its action when the list has one.
+struct TActionMenuChoice {
+  const TMenuItemDef* entry = nullptr;
+  TAction* action = nullptr;
+};
+
+// Shows a declared menu of actions, each entry captioned, checked and enabled as its action
+// is after its update handler ran. An entry whose action the list lacks is shown only when
+// keepUnknown (someone else handles it). Nothing has run when this returns.
+TActionMenuChoice ShowActionMenu(HWND owner, const TMenuDef& menu, TActionList* actions,
+                                 bool keepUnknown, TPoint screen);
+
+// One showing of a menu tree: submenus for entries with entries, pictures drawn by the owner.
+class Win32MenuTree {
+ public:
+  explicit Win32MenuTree(const TMenuItem& root);
+  // The chosen entry, or nullptr.
+  const TMenuItem* Track(HWND owner, TPoint screen);
+
+ private:
+  void Build(HMENU menu, const TMenuItem& parent);
+
+  OwnedPopupMenu menu_;
+  std::vector<const TMenuItem*> commands_;
+};
+
+// The owner window's share of a menu's pictures: WM_MEASUREITEM and WM_DRAWITEM of a menu
+// entry with a picture. True when msg was one of them (the window returns TRUE).
+bool MenuPictureMessage(UINT msg, LPARAM lParam);
+
+}  // namespace rilo
