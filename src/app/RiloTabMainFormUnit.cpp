@@ -1,251 +1,26 @@
 #include "app/RiloTabMainFormUnit.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstdlib>
 #include <stdexcept>
 
-#include "app/TabClosing.h"
 #include "app/TabHints.h"
+#include "app/WindowSettings.h"
 #include "common/EditorContract.h"
-#include "common/TextEncoding.h"
 #include "common/WMUnit.h"
 #include "launch/BookmarkMenu.h"
 #include "launch/BookmarkReader.h"
 #include "launch/CommandLineDialogUnit.h"
-#include "settings/IniFile.h"
 #include "settings/OptionsFormUnit.h"
 #include "settings/RiloFontDialogUnit.h"
 
 namespace rilo {
 
-namespace {
-
-using F = TRiloTabMainForm;
-constexpr std::uint16_t kCtrl = 0x4000;
-
-// A path never exceeds 32767 UTF-16 units; a report claiming more is cut there.
-constexpr std::uint32_t kMaxReportUnits = 32768;
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of("\\/:");
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-std::string ChangeExt(const std::string& path, const std::string& ext) {
-  const auto slash = path.find_last_of("\\/:");
-  const auto dot = path.find_last_of('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ext;
-  return path.substr(0, dot) + ext;
-}
-
-}  // namespace
-
-const TFormDef& MainFormDef() {
-  static const TFormDef layout = [] {
-    TFormDef f;
-    f.Name = "RiloTabMainForm";
-    f.Caption = kApplicationTitle;
-    f.ClientWidth = 497;
-    f.ClientHeight = 96;
-    f.Color = clBtnFace;
-    f.FontName = "メイリオ";
-    f.FontHeight = 11;
-    auto tabs = TabControl("TabControl")
-                    .At(0, 30, 497, 66)
-                    .Anchored(akLeft | akTop | akRight | akBottom)
-                    .Popup("TabControlPopupMenu");
-    tabs.MultiLine = true;
-    tabs.Buttons = true;
-    f.Controls = {
-        Panel("TopPanel")
-            .At(0, 0, 497, 25)
-            .Aligned(TAlign::alTop)
-            .Anchored(akLeft | akTop | akRight)
-            .Popup("MainPopupMenu"),
-        SpeedButton("NewSpeedButton")
-            .In("TopPanel")
-            .At(2, 1, 23, 22)
-            .Anchored(akLeft | akTop | akBottom)
-            .Runs("NewRiloAction")
-            .Popup("OpenRiloPopupMenu"),
-        SpeedButton("BookMarksSpeedButton")
-            .In("TopPanel")
-            .At(31, 1, 23, 22)
-            .Runs("BookMarksAction")
-            .Picture(TGlyph::Books),
-        SpeedButton("SpeedButton3")
-            .In("TopPanel")
-            .At(421, 1, 23, 22)
-            .Anchored(akTop | akRight | akBottom)
-            .Runs("SetOptionsAction")
-            .Picture(TGlyph::Tools),
-        SpeedButton("SpeedButton2")
-            .In("TopPanel")
-            .At(447, 1, 23, 22)
-            .Anchored(akTop | akRight | akBottom)
-            .Runs("HelpAction"),
-        SpeedButton("SpeedButton1")
-            .In("TopPanel")
-            .At(471, 1, 23, 22)
-            .Anchored(akTop | akRight | akBottom)
-            .Runs("CloseAction"),
-        Panel("SpacerPanel")
-            .At(0, 25, 497, 5)
-            .Aligned(TAlign::alTop)
-            .Anchored(akLeft | akTop | akRight),
-        // Fills the rest once FormCreate makes it client-aligned.
-        tabs,
-    };
-    f.Menus = {
-        {"MainPopupMenu", {{"TopMostAction", "", ""}, {"RiloTopMostAction", "", ""}}},
-        {"TabControlPopupMenu",
-         {{"CloseTabAction", "", ""},
-          {"", "", ""},
-          {"CloseTabOtherAction", "", ""},
-          {"CloseTabLeftAction", "", ""},
-          {"CloseTabRightAction", "", ""},
-          {"CloseTabAllAction", "", ""}}},
-        {"OpenRiloPopupMenu",
-         {{"CommandNewRiloAction", "コマンドラインを指定",
-           "コマンドラインを指定して新しい RiloQuend を開く"}}},
-        {"BookMarksPopupMenu", {}},
-    };
-    return f;
-  }();
-  return layout;
-}
-
-const std::vector<TActionDef<TRiloTabMainForm>>& MainFormActions() {
-  static const std::vector<TActionDef<F>> actions{
-      {"SetOptionsAction", "", "設定..", kCtrl + 'O', 0, false, &F::SetOptionsActionExecute,
-       nullptr},
-      {"CloseAction", "X", "終了", 0, 0, false, &F::CloseActionExecute, nullptr},
-      {"NewRiloAction", "+", "新しい RiloQuend を開く", kCtrl + 'N', 0, false,
-       &F::NewRiloActionExecute, nullptr},
-      {"CommandNewRiloAction", "コマンドラインを指定して新規", "コマンドラインを指定して新規", 0, 0,
-       false, &F::CommandNewRiloActionExecute, nullptr},
-      {"TopMostAction", "常に手前に表示", "", 0, 0, true, &F::TopMostActionExecute, nullptr},
-      {"RiloTopMostAction", "Rilo を使う時だけ手前に（微妙）", "", 0, 1, true,
-       &F::TopMostActionExecute, nullptr},
-      {"CloseTabAction", "このタブを閉じる", "", 0, 0, false, &F::CloseTabActionExecute,
-       &F::TabIsSelect},
-      {"CloseTabAllAction", "全てのタブを閉じる", "", 0, 100, false, &F::CloseTabActionExecute,
-       &F::TabsCountIsNotZero},
-      {"CloseTabLeftAction", "これより左を閉じる", "", 0, -1, false, &F::CloseTabActionExecute,
-       &F::CloseTabLeftActionUpdate},
-      {"CloseTabRightAction", "これより右を閉じる", "", 0, 1, false, &F::CloseTabActionExecute,
-       &F::CloseTabLeftActionUpdate},
-      {"CloseTabOtherAction", "これ以外閉じる", "", 0, 99, false, &F::CloseTabActionExecute,
-       &F::TabsCountOverOne},
-      {"BookMarksAction", "", "ブックマーク", kCtrl + 'B', 0, false, &F::BookMarksActionExecute,
-       &F::BookMarksActionUpdate},
-      {"HelpAction", "?", "Help.rla を開く..", 0, 0, false, &F::HelpActionExecute, nullptr},
-  };
-  return actions;
-}
-
-std::string ReportedPath(const TCopyData& data) {
-  if (data.lpData == nullptr) return {};
-  const auto* bytes = static_cast<const unsigned char*>(data.lpData);
-  const std::uint32_t units = std::min(data.cbData / 2, kMaxReportUnits);
-  std::u16string text;
-  for (std::uint32_t i = 0; i < units; ++i) {
-    // Byte by byte: lpData need not be aligned.
-    const char16_t u = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    if (u == 0) break;
-    text.push_back(u);
-  }
-  return Utf16ToUtf8(text);
-}
-
-std::string CaptionOfPath(const std::string& path) {
-  const auto pos = path.find_last_of("\\:");
-  return pos == std::string::npos ? path : path.substr(pos + 1);
-}
-
-int IndexOfWindow(WindowHandle w, const TWindowList& list) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (list[i].Window == w) return static_cast<int>(i);
-  }
-  return -1;
-}
-
-int NCHitTestBand(int defaultResult, TPoint p, const TRect& b) {
-  const int dl = p.X - b.Left, dr = b.Right - p.X, dt = p.Y - b.Top, db = b.Bottom - p.Y;
-  constexpr int kBand = 6;
-  if (dt <= kBand && dl <= kBand) return kHTTOPLEFT;
-  if (dt <= kBand && dr <= kBand) return kHTTOPRIGHT;
-  if (db <= kBand && dl <= kBand) return kHTBOTTOMLEFT;
-  if (db <= kBand && dr <= kBand) return kHTBOTTOMRIGHT;
-  if (dt <= kBand) return kHTTOP;
-  if (dl <= kBand) return kHTLEFT;
-  if (db <= kBand) return kHTBOTTOM;
-  if (dr <= kBand) return kHTRIGHT;
-  return defaultResult;
-}
-
-int DisplayScaleFor(int width, int frameWidth) {
-  for (int i = 0; i <= 6; ++i) {
-    // (1 + i/4) * W is exact in binary, so nearbyint rounds its halves to even.
-    const int e = static_cast<int>(std::nearbyint((1.0 + 0.25 * i) * width));
-    if (std::abs(e - frameWidth) <= 1) return 100 + 25 * i;
-    const int e2 = e - 14 - 4 * i;
-    if (std::abs(e2 - frameWidth) <= 1) return 100 + 25 * i;
-  }
-  return -1;
-}
-
-std::optional<TPoint> PlacementFor(int code, const TRect& r, int w, int h, int m) {
-  // 64 bits: the margin comes from the settings file and may be anything.
-  const std::int64_t left = r.Left, top = r.Top, right = r.Right, bottom = r.Bottom;
-  const std::int64_t fromLeft = left + m, fromRight = right - m - w;
-  std::int64_t x = 0, y = 0;
-  switch (code) {
-    case -1:
-      x = fromLeft, y = top;
-      break;
-    case -2:
-      x = fromRight, y = top;
-      break;
-    case -3:
-      x = fromLeft, y = bottom - h - m;
-      break;
-    case -4:
-      x = fromRight, y = bottom - h - m;
-      break;
-    case 1:
-      x = fromLeft, y = top - h;
-      break;
-    case 2:
-      x = fromRight, y = top - h;
-      break;
-    case 3:
-      x = fromLeft, y = bottom - m;
-      break;
-    case 4:
-      x = fromRight, y = bottom - m;
-      break;
-    default:
-      return std::nullopt;
-  }
-  // Where the window system would put the bar anyway, so that a pass can see it is there.
-  auto clamp = [](std::int64_t v) {
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, kMinWindowCoordinate, kMaxWindowCoordinate));
-  };
-  return TPoint{clamp(x), clamp(y)};
-}
-
-int PositionIndexToCode(int index) { return index < 4 ? -(index + 1) : index - 4; }
-
-int PositionCodeToIndex(int code) { return code < 0 ? -code - 1 : code + 4; }
-
 TRiloTabMainForm::TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, std::string exePath,
                                    std::vector<std::string> args)
     : FPorts(ports),
-      FLaunchShell(ports.Shell,
-                   [this] { FLaunchWatch.Launched(FPorts.Clock.TickCount(), TabWindowHandles()); }),
+      FLaunchShell(
+          ports.Shell,
+          [this] { FLaunchWatch.Launched(FPorts.Clock.TickCount(), WindowsOf(FTabWindows)); }),
       FView(view),
       FExePath(std::move(exePath)),
       FArgs(std::move(args)),
@@ -265,9 +40,10 @@ TRiloTabMainForm::TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, 
 // ---- Lifecycle ----
 
 void TRiloTabMainForm::FormCreate() {
-  FIniFileName = ChangeExt(FExePath, ".ini");
-  FBookmarkFileName = FolderOf(FIniFileName) + ChangeExt("RiloQuend.exe", ".rbm");
-  FHelpFileName = FolderOf(FExePath) + "Help.rla";
+  const TBarFiles files = BarFilesOf(FExePath);
+  FIniFileName = files.Settings;
+  FBookmarkFileName = files.Bookmarks;
+  FSettings.HelpFileName = files.Help;
 
   FCurrentWindows.clear();
   FTabWindows.clear();
@@ -332,32 +108,16 @@ bool TRiloTabMainForm::FormQueryEndSession() {
 }
 
 void TRiloTabMainForm::FormClose() {
-  if (!FTakeWithAllRilo) return;
+  if (!FSettings.TakeWithAllRilo) return;
   // A close that comes while the sequence waits (the auto-close rule, the X button) joins it.
   if (FExitSequence) return;
-  // Every editor window is asked to close, from the last tab down, each request bounded by
-  // the time left, all within kExitBoundMs of the start; the application ends whether or not
-  // they all went.
   const std::uint32_t start = FPorts.Clock.TickCount();
-  const auto timeLeft = [&]() -> std::uint32_t {
-    const std::uint32_t spent = FPorts.Clock.TickCount() - start;
-    return spent >= kExitBoundMs ? 0 : kExitBoundMs - spent;
-  };
-  FDoubleSuicideBeforeExit = FDoubleSuicide;
+  FDoubleSuicideBeforeExit = FSettings.DoubleSuicide;
   FExitSequence = true;
-  FDoubleSuicide = true;
+  FSettings.DoubleSuicide = true;
   FView.Timer().SetInterval(10);
-  const std::vector<WindowHandle> windows = StripWindows();
-  for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
-    if (!IsOpenTab(*w)) continue;
-    if (timeLeft() == 0) return;
-    SendClose(*w, timeLeft());
-    while (FPorts.Desktop.GetOwner(*w)) {
-      if (timeLeft() == 0) return;
-      FView.ProcessMessages();
-      FPorts.Clock.Sleep(1);
-    }
-  }
+  // The application ends whether or not they all went.
+  CloseForExit(CloseRequests(), StripWindows(), start);
 }
 
 void TRiloTabMainForm::LoadBookmarks() {
@@ -365,44 +125,39 @@ void TRiloTabMainForm::LoadBookmarks() {
                    FBookmarkPaths);
 }
 
+// ---- Settings ----
+
 TSettingsValues TRiloTabMainForm::CurrentSettings() {
-  TSettingsValues v;
-  const TRect b = FView.Bounds();
-  v.Top = b.Top;
-  v.Left = b.Left;
-  v.Width = b.Width();
-  v.Height = b.Height();
+  TSettingsValues v = SettingsOfWindow(FView, FSettings);
   v.TopMost = FTopMostAction->Checked;
   v.RiloTopMost = FRiloTopMostAction->Checked;
-  v.TitleBarColor = FView.TopPanelColor();
-  v.DoubleSuicide = FDoubleSuicide;
-  v.TakeWithAllRilo = FTakeWithAllRilo;
-  v.DefaultCommandLine = FDefaultCommandLine;
-  v.LastCommandLine = FLastCommandLine;
-  ITabStrip& tabs = FView.TabControl();
-  v.Font = tabs.Font();
-  v.TabWidth = static_cast<std::int16_t>(tabs.TabWidth());
-  v.MultiLine = tabs.MultiLine();
-  v.TabControlSameColor = FTabControlSameColor;
-  v.PositionCase = FPositionCase;
-  v.RectMargin = FRectMargin;
-  v.HelpFileName = FHelpFileName;
   return v;
 }
 
+void TRiloTabMainForm::ApplySettings(const TSettingsValues& next) {
+  const bool wasTopMost = FTopMostAction->Checked, wasRiloTopMost = FRiloTopMostAction->Checked;
+  FSettings = next;
+  // Only the handler runs, so the checked states are not toggled again.
+  FTopMostAction->Checked = next.TopMost;
+  FRiloTopMostAction->Checked = next.RiloTopMost;
+  if (next.TopMost != wasTopMost || next.RiloTopMost != wasRiloTopMost) {
+    SetStayOnTop(next.TopMost || next.RiloTopMost);
+  }
+  ApplyToWindow(FView, next);
+  FTabKeys.SetBindings(TabKeyBindings(next.Keys));
+}
+
 void TRiloTabMainForm::ApplyTabControlSameColor() {
-  FView.SetColor(FTabControlSameColor ? FView.TopPanelColor() : clBtnFace);
-  FView.TabControl().SetOwnerDraw(FTabControlSameColor);
+  ApplySameColorRule(FView, FSettings.TabControlSameColor);
 }
 
 void TRiloTabMainForm::LoadSettings() {
-  TIniFile ini;
+  TSettingsValues v = CurrentSettings();
   // An unreadable file is reported and every setting keeps its designed value.
-  if (const TIniStatus st = ini.Load(FPorts.Files, FPorts.Ansi, FIniFileName); !st) {
+  if (const TIniStatus st = LoadSettingsFile(FPorts.Files, FPorts.Ansi, FIniFileName, v); !st) {
     FPorts.Dialogs.ShowError(st.error);
   }
-  const TSettingsValues v = ReadSettingsValues(ini, CurrentSettings());
-
+  // The window's place and size, kept within reach, and its start-up state.
   FView.SetBounds(v.Left, v.Top, v.Width, v.Height);
   const TRect b = FView.Bounds();
   FBaseHeight = b.Height();
@@ -412,34 +167,7 @@ void TRiloTabMainForm::LoadSettings() {
   FView.SetBounds(reachable.X, reachable.Y, b.Width(), b.Height());
   FView.SetWindowState(
       WindowStateFor(v.WsMaximized, FPorts.Startup.HasShowFlag, FPorts.Startup.ShowCmd));
-
-  // Only the handler runs, so the checked state is not toggled again.
-  for (auto [action, checked] :
-       {std::pair{FTopMostAction, v.TopMost}, std::pair{FRiloTopMostAction, v.RiloTopMost}}) {
-    action->Checked = checked;
-    if (checked) TopMostActionExecute(*action);
-  }
-
-  FView.SetTopPanelColor(v.TitleBarColor);
-  FDoubleSuicide = v.DoubleSuicide;
-  FTakeWithAllRilo = v.TakeWithAllRilo;
-  FDefaultCommandLine = v.DefaultCommandLine;
-  FLastCommandLine = v.LastCommandLine;
-
-  ITabStrip& tabs = FView.TabControl();
-  tabs.SetFont(v.Font);
-  tabs.SetTabWidth(v.TabWidth);
-  tabs.SetMultiLine(v.MultiLine);
-
-  FTabControlSameColor = v.TabControlSameColor;
-  ApplyTabControlSameColor();
-
-  FPositionCase = v.PositionCase;
-  FRectMargin = v.RectMargin;
-  FHelpFileName = v.HelpFileName;
-
-  FTabKeySettings = ReadTabKeySettings(ini, FTabKeySettings);
-  FTabKeys.SetBindings(TabKeyBindings(FTabKeySettings));
+  ApplySettings(v);
 }
 
 void TRiloTabMainForm::SaveSettings() {
@@ -451,10 +179,7 @@ bool TRiloTabMainForm::TrySaveSettings(std::string& error) {
   v.Height = FBaseHeight;
   // The exit sequence switches DoubleSuicide on in memory only; the file keeps the user's.
   if (FExitSequence) v.DoubleSuicide = FDoubleSuicideBeforeExit;
-  const TIniStatus st = UpdateIniFile(FPorts.Files, FPorts.Ansi, FIniFileName, [&](TIniFile& ini) {
-    WriteSettingsValues(ini, v);
-    WriteTabKeySettings(ini, FTabKeySettings);
-  });
+  const TIniStatus st = SaveSettingsFile(FPorts.Files, FPorts.Ansi, FIniFileName, v);
   if (!st) error = st.error;
   return static_cast<bool>(st);
 }
@@ -520,80 +245,6 @@ void TRiloTabMainForm::TopPanelDblClick() {
 
 // ---- Discovery ----
 
-void TRiloTabMainForm::EnumEditorWindows(WindowHandle w, WindowHandle self) {
-  if (w == self) return;
-  if (FPorts.Desktop.GetClassName(w) != kEditorWindowClass) return;
-  const SendResult r =
-      FPorts.Desktop.SendMessageTimeout(w, WM_EDITOR_QUERY, self.Value(), 0, kQueryTimeoutMs);
-  if (r.status != SendStatus::TimedOut) return;
-  // A slow or hung editor that still exists keeps its tab and last path for this pass,
-  // unless it managed to report before it stalled.
-  if (IndexOfWindow(w, FCurrentWindows) >= 0 || !FPorts.Desktop.IsWindow(w)) return;
-  const int j = IndexOfWindow(w, FTabWindows);
-  if (j >= 0) FCurrentWindows.push_back(FTabWindows[j]);
-}
-
-bool TRiloTabMainForm::Reconcile() {
-  bool changed = false;
-  if (FCurrentWindows.empty()) {
-    if (!FTabWindows.empty()) {
-      FTabWindows.clear();
-      changed = true;
-    }
-    return changed;
-  }
-  if (FTabWindows.empty()) {
-    // Copied in order, but a window that reported twice is one tab, its later report
-    // giving the path (as it does when tabs existed before).
-    for (const auto& cur : FCurrentWindows) {
-      const int j = IndexOfWindow(cur.Window, FTabWindows);
-      if (j == -1) {
-        FTabWindows.push_back(cur);
-      } else {
-        FTabWindows[j].Path = cur.Path;
-      }
-    }
-    return true;
-  }
-  for (int i = static_cast<int>(FTabWindows.size()) - 1; i >= 0; --i) {
-    if (IndexOfWindow(FTabWindows[i].Window, FCurrentWindows) == -1) {
-      FTabWindows.erase(FTabWindows.begin() + i);
-      changed = true;
-    }
-  }
-  const std::size_t count = FCurrentWindows.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const TWindowEntry& cur = FCurrentWindows[i];
-    const int j = IndexOfWindow(cur.Window, FTabWindows);
-    if (j == -1) {
-      FTabWindows.push_back(cur);
-      changed = true;
-    } else if (FTabWindows[j].Path != cur.Path) {
-      FTabWindows[j].Path = cur.Path;
-      changed = true;
-    }
-  }
-  return changed;
-}
-
-void TRiloTabMainForm::RebuildTabs() {
-  ITabStrip& tabs = FView.TabControl();
-  ++FRebuildCount;
-  const WindowHandle selected = SelectedWindow();
-  tabs.BeginUpdate();
-  try {
-    tabs.Clear();
-    for (const auto& e : FTabWindows) tabs.Add(CaptionOfPath(e.Path), e.Window);
-    // The selected window keeps its tab selected; otherwise the first tab is.
-    const int keep = IndexOfWindow(selected, FTabWindows);
-    tabs.SetTabIndex(keep >= 0 ? keep : (FTabWindows.empty() ? -1 : 0));
-  } catch (...) {
-    tabs.EndUpdate();
-    throw;
-  }
-  tabs.EndUpdate();
-}
-
 void TRiloTabMainForm::EventTimerTimer() {
   if (FEventPasses.TimerFired()) TimerTimer();
 }
@@ -601,53 +252,73 @@ void TRiloTabMainForm::EventTimerTimer() {
 void TRiloTabMainForm::TimerTimer() {
   // Events that come while this pass runs arm the next one.
   FEventPasses.PassStarting();
+  QueryEditorWindows();
+  if (ReconcileTabs(FCurrentWindows, FTabWindows)) RebuildTabs();
+  if (FLaunchWatch.Watching()) BringLaunchedForward();
+  const WindowHandle fg = FPorts.Desktop.GetForegroundWindow();
+  const bool editorInFront = SelectForegroundTab(fg);
+  if (FRiloTopMostAction->Checked) SetStayOnTop(editorInFront || fg == FView.Handle());
+  FollowTabKeys(fg);
+  if (CloseWhenStripEmptied()) return;
+  RunStartSwitchOnce();
+}
+
+void TRiloTabMainForm::QueryEditorWindows() {
   const WindowHandle self = FView.Handle();
   FCurrentWindows.clear();
+  // Each answer arrives through FormCopyData while its query waits.
   FPorts.Desktop.EnumWindows([&](WindowHandle w) {
-    EnumEditorWindows(w, self);
+    QueryEditorWindow(FPorts.Desktop, w, self, FTabWindows, FCurrentWindows);
     return true;
   });
+}
 
-  ITabStrip& tabs = FView.TabControl();
-  if (Reconcile()) RebuildTabs();
-  if (FLaunchWatch.Watching()) BringLaunchedForward();
+void TRiloTabMainForm::RebuildTabs() {
+  ++FRebuildCount;
+  RebuildStrip(FView.TabControl(), FTabWindows, SelectedWindow());
+}
 
-  const WindowHandle fg = FPorts.Desktop.GetForegroundWindow();
-  bool found = false;
-  const int n = tabs.Count();
-  for (int i = 0; i < n; ++i) {
-    if (tabs.Object(i) == fg) {
-      if (tabs.TabIndex() != i) tabs.SetTabIndex(i);
-      PlaceBesideActiveWindow();
-      found = true;
-      break;
-    }
-  }
+void TRiloTabMainForm::BringLaunchedForward() {
+  const std::optional<WindowHandle> w =
+      FLaunchWatch.Pass(FPorts.Clock.TickCount(), WindowsOf(FTabWindows));
+  if (!w) return;
+  // As a tab click raises a window: through its owner. The pass's foreground check that
+  // follows then selects its tab and docks beside it.
+  const WindowHandle owner = FPorts.Desktop.GetOwner(*w);
+  BringToTop(FPorts.Desktop, owner ? owner : *w);
+}
 
-  if (FRiloTopMostAction->Checked) {
-    SetStayOnTop(found || fg == self);
-  }
+bool TRiloTabMainForm::SelectForegroundTab(WindowHandle fg) {
+  if (!SelectTabOf(FView.TabControl(), fg)) return false;
+  PlaceBesideActiveWindow();
+  return true;
+}
 
+void TRiloTabMainForm::FollowTabKeys(WindowHandle fg) {
   // The tab keys are the system's only while an editor window is in front; the class is read
   // once per foreground window, not at every pass.
-  if (fg != FKeysForeground) {
-    FKeysForeground = fg;
-    FTabKeys.Follow(fg && fg != self && FPorts.Desktop.GetClassName(fg) == kEditorWindowClass);
-  }
+  if (fg == FKeysForeground) return;
+  FKeysForeground = fg;
+  FTabKeys.Follow(fg && fg != FView.Handle() &&
+                  FPorts.Desktop.GetClassName(fg) == kEditorWindowClass);
+}
 
-  if (tabs.Count() > 0) FHadTabs = true;
+bool TRiloTabMainForm::CloseWhenStripEmptied() {
+  const int count = FView.TabControl().Count();
+  if (count > 0) FHadTabs = true;
+  if (!FSettings.DoubleSuicide || !FHadTabs || count > 0) return false;
+  // Once each time the strip empties: a close the user declined is not asked again at
+  // every tick.
+  FHadTabs = false;
+  FView.Close();
+  return true;
+}
 
-  if (FDoubleSuicide && FHadTabs && tabs.Count() == 0) {
-    // Once each time the strip empties: a close the user declined is not asked again at
-    // every tick.
-    FHadTabs = false;
-    FView.Close();
-    return;
-  }
-
-  if (!FFirstTickDone) {
-    FFirstTickDone = true;
-    if (tabs.Count() > 0 && FArgs.size() == 1 && FArgs[0] == kStartSwitch) TabControlChange();
+void TRiloTabMainForm::RunStartSwitchOnce() {
+  if (FFirstTickDone) return;
+  FFirstTickDone = true;
+  if (FView.TabControl().Count() > 0 && FArgs.size() == 1 && FArgs[0] == kStartSwitch) {
+    TabControlChange();
   }
 }
 
@@ -661,12 +332,7 @@ void TRiloTabMainForm::HotKeyPressed(int id) {
   FTabChanged = false;
 }
 
-WindowHandle TRiloTabMainForm::SelectedWindow() {
-  ITabStrip& tabs = FView.TabControl();
-  const int i = tabs.TabIndex();
-  if (tabs.Count() == 0 || i < 0 || i >= tabs.Count()) return WindowHandle();
-  return tabs.Object(i);
-}
+WindowHandle TRiloTabMainForm::SelectedWindow() { return SelectedWindowOf(FView.TabControl()); }
 
 void TRiloTabMainForm::PathOfWindow(WindowHandle w, std::string& path) {
   const int i = IndexOfWindow(w, FTabWindows);
@@ -677,16 +343,7 @@ void TRiloTabMainForm::PathOfWindow(WindowHandle w, std::string& path) {
 
 void TRiloTabMainForm::TabControlChange() {
   FTabChanged = true;
-  const WindowHandle w = SelectedWindow();
-  if (!w) return;
-  const WindowHandle owner = FPorts.Desktop.GetOwner(w);
-  if (FPorts.Desktop.IsIconic(owner)) {
-    // Bounded: a hung editor must not freeze the bar.
-    FPorts.Desktop.SendMessageTimeout(owner, kWM_SYSCOMMAND, kSC_RESTORE,
-                                      static_cast<std::intptr_t>(-1), kRequestTimeoutMs);
-  } else {
-    BringToTop(FPorts.Desktop, owner);
-  }
+  if (const WindowHandle w = SelectedWindow()) ActivateEditor(FPorts.Desktop, w, kRequestTimeoutMs);
 }
 
 void TRiloTabMainForm::TabControlMouseDown(TMouseButton button, TShiftState, TPoint point) {
@@ -696,7 +353,7 @@ void TRiloTabMainForm::TabControlMouseDown(TMouseButton button, TShiftState, TPo
     return;
   }
   struct ResetClickedTab {
-    F& form;
+    TRiloTabMainForm& form;
     ~ResetClickedTab() { form.SetClickedTab(-1); }
   } reset{*this};
   const int k = tabs.IndexOfTabAt(point);
@@ -755,18 +412,10 @@ int TRiloTabMainForm::GetDisplayScale() {
 void TRiloTabMainForm::PlaceBesideActiveWindow() {
   const WindowHandle w = SelectedWindow();
   if (!w) return;
-  // A minimised window has no place on screen to dock at.
-  if (FPorts.Desktop.IsIconic(w) || FPorts.Desktop.IsIconic(FPorts.Desktop.GetOwner(w))) return;
-  const auto windowRect = FPorts.Desktop.GetWindowRect(w);
-  if (!windowRect) return;
-  TRect r = GetWindowFrameRect(w);
-  if (GetDisplayScale() > 100) r = *windowRect;
   const TRect self = FView.Bounds();
-  const auto pos = PlacementFor(FPositionCase, r, self.Width(), self.Height(), FRectMargin);
-  // Every pass docks again: a move only when the place has changed.
-  if (pos && !(*pos == TPoint{self.Left, self.Top})) {
-    FView.SetBounds(pos->X, pos->Y, self.Width(), self.Height());
-  }
+  const auto pos = DockedPosition(FPorts.Desktop, w, FView.Handle(), self, FSettings.PositionCase,
+                                  FSettings.RectMargin);
+  if (pos) FView.SetBounds(pos->X, pos->Y, self.Width(), self.Height());
 }
 
 void TRiloTabMainForm::SetStayOnTop(bool on) {
@@ -787,29 +436,13 @@ void TRiloTabMainForm::SetOptionsActionExecute(TAction& sender) {
     FPorts.Shell.Execute(QuotePath(FIniFileName), "");
     return;
   }
-  const bool wasTopMost = FTopMostAction->Checked;
-  ITabStrip& tabs = FView.TabControl();
-  TOptionsValues in = OptionsValuesOf(CurrentSettings(), FBookmarkFileName, sender.Tag);
-  in.TopPanelCaption = kApplicationTitle;
   // One dialog per opening, released however it ends.
-  TOptionsForm dialog({FPorts.Dialogs, FPorts.Version, FExePath, FChooseFont}, std::move(in));
+  TOptionsForm dialog({FPorts.Dialogs, FPorts.Version, FExePath, FChooseFont},
+                      {CurrentSettings(), FBookmarkFileName, sender.Tag});
   if (FView.ModalForms().ShowModal(OptionsFormDef(), dialog) != TModalResult::mrOk) return;
-
   const TOptionsValues& v = dialog.Values();
-  FPositionCase = static_cast<std::int8_t>(v.PositionCase);
-  FRectMargin = v.RectMargin;
-  FView.SetTopPanelColor(v.TitleBarColor);
-  FDefaultCommandLine = v.DefaultCommandLine;
   FBookmarkFileName = v.BookmarkFileName;
-  FDoubleSuicide = v.DoubleSuicide;
-  FTakeWithAllRilo = v.TakeWithAllRilo;
-  FTopMostAction->Checked = v.TopMost;
-  if (v.TopMost != wasTopMost) TopMostActionExecute(*FTopMostAction);
-  tabs.SetFont(v.Font);
-  tabs.SetTabWidth(v.TabWidth);
-  tabs.SetMultiLine(v.MultiLine);
-  FTabControlSameColor = v.TabControlSameColor;
-  ApplyTabControlSameColor();
+  ApplySettings(v.Settings);
   sender.Tag = v.PageIndex;
 }
 
@@ -817,9 +450,9 @@ void TRiloTabMainForm::NewRiloActionExecute(TAction& sender) {
   const bool asks = NewInstanceAsks(&sender == FindAction("CommandNewRiloAction"),
                                     FPorts.Keyboard.ShiftDown(), FPorts.Keyboard.CtrlDown());
   const std::optional<std::string> started =
-      NewInstance(LaunchPorts(), FExePath, asks, FDefaultCommandLine,
+      NewInstance(LaunchPorts(), FExePath, asks, FSettings.DefaultCommandLine,
                   [this] { return ShowCommandLineDialog(""); });
-  if (started) FLastCommandLine = *started;
+  if (started) FSettings.LastCommandLine = *started;
 }
 
 void TRiloTabMainForm::CommandNewRiloActionExecute(TAction& sender) {
@@ -828,25 +461,10 @@ void TRiloTabMainForm::CommandNewRiloActionExecute(TAction& sender) {
 
 std::string TRiloTabMainForm::ShowCommandLineDialog(const std::string& caption) {
   return rilo::ShowCommandLineDialog({FPorts.Files, FPorts.Ansi, FPorts.Compare}, FIniFileName,
-                                     caption, FLastCommandLine,
+                                     caption, FSettings.LastCommandLine,
                                      ShowCommandLineForm(FView.ModalForms()));
 }
 
-std::vector<WindowHandle> TRiloTabMainForm::TabWindowHandles() const {
-  std::vector<WindowHandle> out;
-  for (const auto& e : FTabWindows) out.push_back(e.Window);
-  return out;
-}
-
-void TRiloTabMainForm::BringLaunchedForward() {
-  const std::optional<WindowHandle> w =
-      FLaunchWatch.Pass(FPorts.Clock.TickCount(), TabWindowHandles());
-  if (!w) return;
-  // As a tab click raises a window: through its owner. The pass's foreground check that
-  // follows then selects its tab and docks beside it.
-  const WindowHandle owner = FPorts.Desktop.GetOwner(*w);
-  BringToTop(FPorts.Desktop, owner ? owner : *w);
-}
 void TRiloTabMainForm::SetClickedTab(int k) {
   ITabStrip& tabs = FView.TabControl();
   FClickedTab = k;
@@ -854,10 +472,7 @@ void TRiloTabMainForm::SetClickedTab(int k) {
 }
 
 std::vector<WindowHandle> TRiloTabMainForm::StripWindows() {
-  ITabStrip& tabs = FView.TabControl();
-  std::vector<WindowHandle> out;
-  for (int i = 0; i < tabs.Count(); ++i) out.push_back(tabs.Object(i));
-  return out;
+  return StripWindowsOf(FView.TabControl());
 }
 
 bool TRiloTabMainForm::IsOpenTab(WindowHandle w) {
@@ -865,27 +480,9 @@ bool TRiloTabMainForm::IsOpenTab(WindowHandle w) {
   return std::find(strip.begin(), strip.end(), w) != strip.end() && FPorts.Desktop.IsWindow(w);
 }
 
-void TRiloTabMainForm::SendClose(WindowHandle w, std::uint32_t timeoutMs) {
-  // The editor may ask its user before it answers; the bound keeps a hung editor from
-  // holding the bar, and the wait that follows serves the bar's own messages.
-  FPorts.Desktop.SendMessageTimeout(w, kWM_CLOSE, 0, 0, timeoutMs);
-}
-
-void TRiloTabMainForm::CloseWindows(const std::vector<WindowHandle>& windows, bool wait) {
-  for (const WindowHandle w : windows) {
-    if (Closing()) return;
-    if (!IsOpenTab(w)) continue;
-    SendClose(w, kRequestTimeoutMs);
-    if (!wait) continue;
-    // Until it has gone, or a while after it answered: an editor whose user cancelled must
-    // not keep the bar spinning.
-    const std::uint32_t start = FPorts.Clock.TickCount();
-    while (FPorts.Desktop.GetOwner(w) && !Closing()) {
-      FView.ProcessMessages();
-      FPorts.Clock.Sleep(1);
-      if (FPorts.Clock.TickCount() - start >= kCloseWaitBoundMs) break;
-    }
-  }
+TCloseRequests TRiloTabMainForm::CloseRequests() {
+  return {FPorts.Desktop, FPorts.Clock, [this] { FView.ProcessMessages(); },
+          [this](WindowHandle w) { return IsOpenTab(w); }};
 }
 
 void TRiloTabMainForm::CloseTabActionExecute(TAction& sender) {
@@ -898,9 +495,10 @@ void TRiloTabMainForm::CloseTabActionExecute(TAction& sender) {
   timer.SetInterval(10);
 
   if (Closing()) return;
-  const TCloseTargets targets = CloseTargets(sender.Tag, StripWindows(), FClickedWindow);
-  CloseWindows(targets.Windows, targets.Wait);
+  CloseTargetWindows(CloseRequests(), CloseTargets(sender.Tag, StripWindows(), FClickedWindow),
+                     [this] { return Closing(); });
 }
+
 void TRiloTabMainForm::BookMarksActionExecute(TAction&) {
   // At the button's own position passed through its client-to-screen mapping, as designed: the
   // menu's corner lies that far right of and below the button's corner. Ctrl+B comes here too.
@@ -922,11 +520,11 @@ void TRiloTabMainForm::BookmarkItemClick(int tag) {
       OpenBookmark(LaunchPorts(), FExePath, FBookmarkPaths, tag, FPorts.Keyboard.ShiftDown(),
                    FPorts.Keyboard.CtrlDown(),
                    [this] { return ShowCommandLineDialog(kOpenWithCommandLineCaption); });
-  if (commandLine) FLastCommandLine = *commandLine;
+  if (commandLine) FSettings.LastCommandLine = *commandLine;
 }
 
 void TRiloTabMainForm::HelpActionExecute(TAction&) {
-  OpenHelp(LaunchPorts(), FExePath, FHelpFileName,
+  OpenHelp(LaunchPorts(), FExePath, FSettings.HelpFileName,
            [this](const TOpenFileRequest& request) { return FPorts.Dialogs.OpenFile(request); });
 }
 
@@ -938,7 +536,7 @@ void TRiloTabMainForm::TabsCountIsNotZero(TAction& sender) {
 
 void TRiloTabMainForm::CloseTabLeftActionUpdate(TAction& sender) {
   const int k = FClickedTab, n = FView.TabControl().Count();
-  sender.Enabled = sender.Tag < 0 ? k > 0 : (k >= 0 && k < n - 1);
+  sender.Enabled = sender.Tag == kCloseLeftTag ? k > 0 : (k >= 0 && k < n - 1);
 }
 
 void TRiloTabMainForm::TabsCountOverOne(TAction& sender) {

@@ -1,13 +1,17 @@
-// The tab bar's main window: its layout as data and its handlers, on ports only.
+// The tab bar's main window: its handlers, on ports only, each handing its work to the unit of
+// its concern (tables, tab list, docking, closing, settings, launching, hints).
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Docking.h"
+#include "app/MainFormDef.h"
+#include "app/TabClosing.h"
 #include "app/TabKeys.h"
+#include "app/TabList.h"
 #include "app/WindowEventPasses.h"
 #include "common/Application.h"
 #include "common/Types.h"
@@ -29,52 +33,6 @@
 #include "ui/FormDef.h"
 
 namespace rilo {
-
-class TRiloTabMainForm;
-
-// The main window's controls and menus, the table the back ends build the window from.
-const TFormDef& MainFormDef();
-// The main window's actions with their handlers.
-const std::vector<TActionDef<TRiloTabMainForm>>& MainFormActions();
-
-// WM_COPYDATA's payload as it arrived: nothing in it is trusted.
-struct TCopyData {
-  std::uint32_t dwData = 0;
-  const void* lpData = nullptr;
-  std::uint32_t cbData = 0;
-};
-
-// Path carried by a document report: the UTF-16 text up to its first zero within cbData
-// bytes (an odd last byte is ignored), as UTF-8.
-std::string ReportedPath(const TCopyData& data);
-
-// The file-name part of a path: after the last "\" or ":"; the whole path without either.
-std::string CaptionOfPath(const std::string& path);
-
-// Index of the first entry whose window is w, or -1.
-int IndexOfWindow(WindowHandle w, const TWindowList& list);
-
-// The borderless window's resize band: 7 pixels (0–6) inside each edge.
-int NCHitTestBand(int defaultResult, TPoint pointer, const TRect& bounds);
-
-// Display scale in percent (100, 125, ... 250) at which a window the program made width pixels
-// wide shows with the compositor's frame frameWidth wide; -1 when no step fits.
-int DisplayScaleFor(int width, int frameWidth);
-
-// The window system keeps window positions in this range (Windows and Wine clamp there).
-inline constexpr std::int32_t kMinWindowCoordinate = -32768, kMaxWindowCoordinate = 32767;
-
-// New top-left of a w x h bar docked at placement code (-4..4) of rectangle r with margin m,
-// clamped to the window coordinate range; nothing for 0 (fixed position) and for codes outside
-// -4..4.
-std::optional<TPoint> PlacementFor(int code, const TRect& r, int w, int h, int m);
-
-// The options dialog's position list index (0..8) and the stored placement code (-4..4).
-int PositionIndexToCode(int index);
-int PositionCodeToIndex(int code);
-
-inline constexpr int kHTLEFT = 10, kHTRIGHT = 11, kHTTOP = 12, kHTTOPLEFT = 13, kHTTOPRIGHT = 14,
-                     kHTBOTTOM = 15, kHTBOTTOMLEFT = 16, kHTBOTTOMRIGHT = 17;
 
 // How the process was started (STARTUPINFO's show command, when its flag is set).
 struct TStartupShow {
@@ -207,6 +165,9 @@ class TRiloTabMainForm {
   void SaveSettings();
   // The settings as the window holds them now (Height: the window's, not FBaseHeight).
   TSettingsValues CurrentSettings();
+  // Takes next as the bar's settings and pushes it to the window, the tab strip, the stay-on-top
+  // items and the tab keys; the window's place and size are left to LoadSettings.
+  void ApplySettings(const TSettingsValues& next);
   // The same-colour rule: the window and the tabs in the title strip's colour.
   void ApplyTabControlSameColor();
 
@@ -239,29 +200,37 @@ class TRiloTabMainForm {
   int RebuildCount() const { return FRebuildCount; }
   const std::string& IniFileName() const { return FIniFileName; }
   const std::string& BookmarkFileName() const { return FBookmarkFileName; }
-  const std::string& HelpFileName() const { return FHelpFileName; }
-  const std::string& DefaultCommandLine() const { return FDefaultCommandLine; }
-  const std::string& LastCommandLine() const { return FLastCommandLine; }
-  bool TakeWithAllRilo() const { return FTakeWithAllRilo; }
-  bool TabControlSameColor() const { return FTabControlSameColor; }
-  bool DoubleSuicide() const { return FDoubleSuicide; }
-  void SetDoubleSuicide(bool on) { FDoubleSuicide = on; }
-  void SetTakeWithAllRilo(bool on) { FTakeWithAllRilo = on; }
+  const std::string& HelpFileName() const { return FSettings.HelpFileName; }
+  const std::string& DefaultCommandLine() const { return FSettings.DefaultCommandLine; }
+  const std::string& LastCommandLine() const { return FSettings.LastCommandLine; }
+  bool TakeWithAllRilo() const { return FSettings.TakeWithAllRilo; }
+  bool TabControlSameColor() const { return FSettings.TabControlSameColor; }
+  bool DoubleSuicide() const { return FSettings.DoubleSuicide; }
+  void SetDoubleSuicide(bool on) { FSettings.DoubleSuicide = on; }
+  void SetTakeWithAllRilo(bool on) { FSettings.TakeWithAllRilo = on; }
   void SetPlacement(std::int8_t positionCase, std::int32_t margin) {
-    FPositionCase = positionCase;
-    FRectMargin = margin;
+    FSettings.PositionCase = positionCase;
+    FSettings.RectMargin = margin;
   }
   bool TabChanged() const { return FTabChanged; }
-  std::int8_t PositionCase() const { return FPositionCase; }
-  std::int32_t RectMargin() const { return FRectMargin; }
+  std::int8_t PositionCase() const { return FSettings.PositionCase; }
+  std::int32_t RectMargin() const { return FSettings.RectMargin; }
 
  private:
-  void EnumEditorWindows(WindowHandle w, WindowHandle self);
   TLaunchPorts LaunchPorts() { return {FPorts.Files, FLaunchShell, FPorts.Dialogs}; }
+  TCloseRequests CloseRequests();
+  // Steps of a discovery pass.
+  void QueryEditorWindows();
   // The window a launch of ours opened has come: it goes in front, as a tab click puts it.
   void BringLaunchedForward();
-  std::vector<WindowHandle> TabWindowHandles() const;
-  bool Reconcile();
+  // The tab of the window in front is selected and the bar docks beside it; false when the
+  // window in front has no tab.
+  bool SelectForegroundTab(WindowHandle fg);
+  void FollowTabKeys(WindowHandle fg);
+  // The auto-close rule: true when the bar was asked to close.
+  bool CloseWhenStripEmptied();
+  void RunStartSwitchOnce();
+
   void RebuildTabs();
   // false, with the platform's error text, when the file cannot be written.
   bool TrySaveSettings(std::string& error);
@@ -270,17 +239,10 @@ class TRiloTabMainForm {
   std::vector<WindowHandle> StripWindows();
   // The window is still a tab and still exists.
   bool IsOpenTab(WindowHandle w);
-  void SendClose(WindowHandle w, std::uint32_t timeoutMs);
-  // Asks each window in turn, skipping those that have gone; stops once the bar is closing.
-  void CloseWindows(const std::vector<WindowHandle>& windows, bool wait);
 
   static constexpr int kDragThreshold = 5;
-  // A restore or close request an editor has not handled in this time is left to it.
+  // A restore request an editor has not handled in this time is left to it.
   static constexpr std::uint32_t kRequestTimeoutMs = 5000;
-  // Close-others and close-all stop waiting for a window this long after asking it.
-  static constexpr std::uint32_t kCloseWaitBoundMs = 5000;
-  // The exit sequence ends this long after it began.
-  static constexpr std::uint32_t kExitBoundMs = 5000;
 
   TMainFormPorts FPorts;
   TLaunchWatch FLaunchWatch;
@@ -293,24 +255,17 @@ class TRiloTabMainForm {
   TAction* FTopMostAction = nullptr;
   TAction* FRiloTopMostAction = nullptr;
 
-  std::string FHelpFileName;
+  // What the window does not hold itself; the rest is read back from it (CurrentSettings).
+  TSettingsValues FSettings;
   std::string FIniFileName;
   std::string FBookmarkFileName;
-  std::string FDefaultCommandLine;
-  std::string FLastCommandLine;
   bool FHadTabs = false;
-  bool FTakeWithAllRilo = false;
-  bool FTabControlSameColor = false;
-  bool FDoubleSuicide = false;
   bool FTabChanged = false;
   int FBaseHeight = 0;
   std::vector<std::string> FBookmarkTree, FBookmarkPaths;
   TMenuItem FBookMarksPopupMenu;
   bool FFirstTickDone = false;
-  std::int8_t FPositionCase = 0;
-  std::int32_t FRectMargin = 0;
 
-  TTabKeySettings FTabKeySettings;
   TTabKeys FTabKeys;
   WindowHandle FKeysForeground;  // the foreground the tab keys last followed
   std::function<bool(TFontDesc&)> FChooseFont;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "common/EditorContract.h"
+#include "platform/Clock.h"
+#include "platform/Desktop.h"
+
 namespace rilo {
 
 TCloseTargets CloseTargets(int tag, const std::vector<WindowHandle>& strip, WindowHandle clicked) {
@@ -31,6 +35,52 @@ TCloseTargets CloseTargets(int tag, const std::vector<WindowHandle>& strip, Wind
       break;
   }
   return t;
+}
+
+namespace {
+
+void SendClose(IDesktop& desktop, WindowHandle w, std::uint32_t timeoutMs) {
+  // The editor may ask its user before it answers; the bound keeps a hung editor from
+  // holding the bar, and the wait that follows serves the bar's own messages.
+  desktop.SendMessageTimeout(w, kWM_CLOSE, 0, 0, timeoutMs);
+}
+
+}  // namespace
+
+void CloseTargetWindows(const TCloseRequests& r, const TCloseTargets& targets,
+                        const std::function<bool()>& stop) {
+  for (const WindowHandle w : targets.Windows) {
+    if (stop()) return;
+    if (!r.IsOpenTab(w)) continue;
+    SendClose(r.Desktop, w, kCloseRequestTimeoutMs);
+    if (!targets.Wait) continue;
+    // Until it has gone, or a while after it answered: an editor whose user cancelled must
+    // not keep the bar spinning.
+    const std::uint32_t start = r.Clock.TickCount();
+    while (r.Desktop.GetOwner(w) && !stop()) {
+      r.ProcessMessages();
+      r.Clock.Sleep(1);
+      if (r.Clock.TickCount() - start >= kCloseWaitBoundMs) break;
+    }
+  }
+}
+
+void CloseForExit(const TCloseRequests& r, const std::vector<WindowHandle>& windows,
+                  std::uint32_t start) {
+  const auto timeLeft = [&]() -> std::uint32_t {
+    const std::uint32_t spent = r.Clock.TickCount() - start;
+    return spent >= kExitBoundMs ? 0 : kExitBoundMs - spent;
+  };
+  for (auto w = windows.rbegin(); w != windows.rend(); ++w) {
+    if (!r.IsOpenTab(*w)) continue;
+    if (timeLeft() == 0) return;
+    SendClose(r.Desktop, *w, timeLeft());
+    while (r.Desktop.GetOwner(*w)) {
+      if (timeLeft() == 0) return;
+      r.ProcessMessages();
+      r.Clock.Sleep(1);
+    }
+  }
 }
 
 }  // namespace rilo

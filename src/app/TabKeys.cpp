@@ -148,6 +148,7 @@ int TabForHotKey(int id, int count, int current) {
 }
 
 void TTabKeys::SetBindings(std::vector<TTabKeyBinding> bindings) {
+  if (bindings == bindings_) return;
   const bool wasActive = active_;
   Follow(false);
   bindings_ = std::move(bindings);

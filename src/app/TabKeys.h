@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/HotKeys.h"
+#include "settings/SettingsRules.h"
 
 namespace rilo {
 
@@ -32,13 +33,8 @@ std::optional<THotKey> ParseHotKey(std::string_view text);
 // "Alt", "Ctrl+Alt": one or more modifiers and no key; nothing otherwise.
 std::optional<std::uint8_t> ParseModifiers(std::string_view text);
 
-// Section [Keyboard] of the settings file. An empty value turns that binding off.
-struct TTabKeySettings {
-  std::string NextTab = "Ctrl+Tab";
-  std::string PrevTab = "Ctrl+Shift+Tab";
-  std::string JumpModifier = "Alt";
-};
-// Missing keys keep the values in defaults.
+// Section [Keyboard] of the settings file (TTabKeySettings). Missing keys keep the values in
+// defaults.
 TTabKeySettings ReadTabKeySettings(const TIniFile& ini, const TTabKeySettings& defaults);
 void WriteTabKeySettings(TIniFile& ini, const TTabKeySettings& settings);
 
@@ -48,6 +44,9 @@ inline constexpr int kNextTabKeyId = 1, kPrevTabKeyId = 2, kJumpKeyId1 = 11, kJu
 struct TTabKeyBinding {
   int Id;
   THotKey Key;
+  friend bool operator==(const TTabKeyBinding& a, const TTabKeyBinding& b) {
+    return a.Id == b.Id && a.Key == b.Key;
+  }
 };
 // Every binding the settings switch on; one that does not parse is off.
 std::vector<TTabKeyBinding> TabKeyBindings(const TTabKeySettings& settings);
@@ -65,6 +64,7 @@ class TTabKeys {
   ~TTabKeys() { Follow(false); }
 
   // New bindings; those held now are released and the new ones taken if an editor is in front.
+  // The same bindings again change nothing.
   void SetBindings(std::vector<TTabKeyBinding> bindings);
   // Registers every binding when an editor comes to the front (a combination another program
   // holds is skipped), releases them when anything else does; nothing when nothing changed.

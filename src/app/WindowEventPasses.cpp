@@ -1,6 +1,6 @@
 #include "app/WindowEventPasses.h"
 
-#include "app/RiloTabMainFormUnit.h"
+#include "app/TabList.h"
 #include "common/EditorContract.h"
 
 namespace rilo {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/RiloTabMainFormUnit.h"
+#include "common/Application.h"
 #include "platform/Dialogs.h"
 
 namespace rilo {
@@ -225,19 +225,19 @@ void TOptionsForm::FormCreate(IFormControls& f) {
 }
 
 void TOptionsForm::FormShow(IFormControls& f) {
-  const TOptionsValues& v = FValues;
-  f.SetItemIndex("PageControl", v.PageIndex);
+  const TSettingsValues& v = FValues.Settings;
+  f.SetItemIndex("PageControl", FValues.PageIndex);
   f.SetItemIndex("OptTabControl", 0);
   OptTabControlChange(f);
 
-  f.SetText("OptTopPanel", v.TopPanelCaption);
+  f.SetText("OptTopPanel", kApplicationTitle);
   f.SetItemIndex("PositionCaseComboBox", PositionCodeToIndex(v.PositionCase));
   PositionCaseComboBoxChange(f);
   f.SetPosition("RectMarginUpDown", static_cast<std::int16_t>(v.RectMargin));
   f.SetChecked("TopMostCheckBox", v.TopMost);
   SetTitleBarColor(f, v.TitleBarColor);
   f.SetText("DefaultCommandLineEdit", v.DefaultCommandLine);
-  f.SetText("BookmarkFileNameEdit", v.BookmarkFileName);
+  f.SetText("BookmarkFileNameEdit", FValues.BookmarkFileName);
   f.SetChecked("DoubleSuicideCheckBox", v.DoubleSuicide);
   f.SetChecked("TakeWithAllRiloCheckBox", v.TakeWithAllRilo);
   FPreviewFont = v.Font;
@@ -278,20 +278,21 @@ void TOptionsForm::ControlEvent(IFormControls& f, const TControlEvent& e) {
 
 bool TOptionsForm::FormCloseQuery(IFormControls& f, TModalResult result) {
   if (result != TModalResult::mrOk) return true;
-  TOptionsValues& v = FValues;
-  v.PositionCase = PositionIndexToCode(f.ItemIndex("PositionCaseComboBox"));
+  TSettingsValues& v = FValues.Settings;
+  v.PositionCase =
+      static_cast<std::int8_t>(PositionIndexToCode(f.ItemIndex("PositionCaseComboBox")));
   v.RectMargin = static_cast<std::int16_t>(f.Position("RectMarginUpDown"));
   v.TitleBarColor = TitleBarColor(f);
   v.DefaultCommandLine = f.Text("DefaultCommandLineEdit");
-  v.BookmarkFileName = f.Text("BookmarkFileNameEdit");
+  FValues.BookmarkFileName = f.Text("BookmarkFileNameEdit");
   v.DoubleSuicide = f.Checked("DoubleSuicideCheckBox");
   v.TakeWithAllRilo = f.Checked("TakeWithAllRiloCheckBox");
   v.TopMost = f.Checked("TopMostCheckBox");
   v.Font = FPreviewFont;
-  v.TabWidth = f.Position("TabWidthUpDown");
+  v.TabWidth = static_cast<std::int16_t>(f.Position("TabWidthUpDown"));
   v.MultiLine = f.Checked("TabMultiLineCheckBox");
   v.TabControlSameColor = f.Checked("TabControlSameColorCheckBox");
-  v.PageIndex = f.ItemIndex("PageControl");
+  FValues.PageIndex = f.ItemIndex("PageControl");
   return true;
 }
 
@@ -391,25 +392,6 @@ void TOptionsForm::BitBtn3Click(IFormControls& f) {
   if (!FPorts.ChooseFont(font)) return;
   FPreviewFont = font;
   f.SetFont("OptTabControl", FPreviewFont);
-}
-
-TOptionsValues OptionsValuesOf(const TSettingsValues& s, const std::string& bookmarkFileName,
-                               int pageIndex) {
-  TOptionsValues v;
-  v.PositionCase = s.PositionCase;
-  v.RectMargin = s.RectMargin;
-  v.TopMost = s.TopMost;
-  v.TitleBarColor = s.TitleBarColor;
-  v.DefaultCommandLine = s.DefaultCommandLine;
-  v.BookmarkFileName = bookmarkFileName;
-  v.DoubleSuicide = s.DoubleSuicide;
-  v.TakeWithAllRilo = s.TakeWithAllRilo;
-  v.Font = s.Font;
-  v.TabWidth = s.TabWidth;
-  v.MultiLine = s.MultiLine;
-  v.TabControlSameColor = s.TabControlSameColor;
-  v.PageIndex = pageIndex;
-  return v;
 }
 
 }  // namespace rilo

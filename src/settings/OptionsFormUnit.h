@@ -42,28 +42,13 @@ const std::string& LongSampleTitle();
 inline constexpr char kHelpSampleText[] =
     "「？」ボタンを押すと「Help.rla」リロタブ解説ページを開きます";
 
-// The settings the dialog edits, as the main window holds them.
+// What the dialog edits: the settings as the main window holds them, the bookmark file, and the
+// page shown first (after OK, the page that was up). OK changes only what the dialog shows.
 struct TOptionsValues {
-  std::string TopPanelCaption;  // shown on the preview title strip; not edited
-  int PositionCase = 0;         // placement code -4..4
-  std::int32_t RectMargin = 0;
-  bool TopMost = false;
-  TColor TitleBarColor = clActiveCaption;
-  std::string DefaultCommandLine;
+  TSettingsValues Settings;
   std::string BookmarkFileName;
-  bool DoubleSuicide = false;
-  bool TakeWithAllRilo = false;
-  TFontDesc Font;
-  int TabWidth = 0;
-  bool MultiLine = true;
-  bool TabControlSameColor = false;
-  int PageIndex = 0;  // the page shown first; after OK, the page that was up
+  int PageIndex = 0;
 };
-
-// What the dialog opens with: the settings as the bar holds them, the bookmark file and the
-// page to show first.
-TOptionsValues OptionsValuesOf(const TSettingsValues& settings, const std::string& bookmarkFileName,
-                               int pageIndex);
 
 struct TOptionsFormPorts {
   IDialogs& Dialogs;

@@ -1,222 +1,110 @@
 #include "settings/SettingsRules.h"
 
+#include <type_traits>
+
 #include "settings/IniFile.h"
 
 namespace rilo {
 
 using K = TSettingKind;
 using Id = TSettingId;
+using V = TSettingsValues;
 
-const std::array<TSettingKey, 22> kSettingsLoadOrder = {{
-    {Id::Top, ini::kWindow, ini::kTop, K::Integer},
-    {Id::Left, ini::kWindow, ini::kLeft, K::Integer},
-    {Id::Width, ini::kWindow, ini::kWidth, K::Integer},
-    {Id::Height, ini::kWindow, ini::kHeight, K::Integer},
-    {Id::WsMaximized, ini::kWindow, ini::kWsMaximized, K::Boolean},
-    {Id::TopMost, ini::kWindow, ini::kTopMost, K::Boolean},
-    {Id::RiloTopMost, ini::kWindow, ini::kRiloTopMost, K::Boolean},
-    {Id::TitleBarColor, ini::kWindow, ini::kTitleBarColor, K::Colour},
-    {Id::DoubleSuicide, ini::kWindow, ini::kDoubleSuicide, K::Boolean},
-    {Id::TakeWithAllRilo, ini::kWindow, ini::kTakeWithAllRilo, K::Boolean},
-    {Id::DefaultCommandLine, ini::kExecute, ini::kDefaultCommandLine, K::Text},
-    {Id::LastCommandLine, ini::kExecute, ini::kLastCommandLine, K::Text},
-    {Id::FontName, ini::kTabsOptions, ini::kFontName, K::Text},
-    {Id::FontSize, ini::kTabsOptions, ini::kFontSize, K::Integer},
-    {Id::FontColor, ini::kTabsOptions, ini::kFontColor, K::Colour},
-    {Id::FontStyle, ini::kTabsOptions, ini::kFontStyle, K::FontStyle},
-    {Id::TabWidth, ini::kTabsOptions, ini::kTabWidth, K::Integer},
-    {Id::MultiLine, ini::kTabsOptions, ini::kMultiLine, K::Boolean},
-    {Id::TabControlSameColor, ini::kWindow, ini::kTabControlSameColor, K::Boolean},
-    {Id::PositionCase, ini::kOther, ini::kPositionCase, K::Integer},
-    {Id::RectMargin, ini::kOther, ini::kRectMargin, K::Integer},
-    {Id::RiloHelpName, ini::kOther, ini::kRiloHelpName, K::Text},
+// One row per key: its field is written as a captureless function of the values.
+#define RILO_FIELD(member) [](V& v) -> TSettingField { return &v.member; }
+
+const std::array<TSettingKey, 22> kSettingKeys = {{
+    {Id::Top, ini::kWindow, ini::kTop, K::Integer, RILO_FIELD(Top), srZero},
+    {Id::Left, ini::kWindow, ini::kLeft, K::Integer, RILO_FIELD(Left), srZero},
+    {Id::Width, ini::kWindow, ini::kWidth, K::Integer, RILO_FIELD(Width)},
+    {Id::Height, ini::kWindow, ini::kHeight, K::Integer, RILO_FIELD(Height)},
+    {Id::WsMaximized, ini::kWindow, ini::kWsMaximized, K::Boolean, RILO_FIELD(WsMaximized),
+     srZero | srNeverWritten},
+    {Id::TopMost, ini::kWindow, ini::kTopMost, K::Boolean, RILO_FIELD(TopMost)},
+    {Id::RiloTopMost, ini::kWindow, ini::kRiloTopMost, K::Boolean, RILO_FIELD(RiloTopMost)},
+    {Id::TitleBarColor, ini::kWindow, ini::kTitleBarColor, K::Colour, RILO_FIELD(TitleBarColor)},
+    {Id::DoubleSuicide, ini::kWindow, ini::kDoubleSuicide, K::Boolean, RILO_FIELD(DoubleSuicide)},
+    {Id::TakeWithAllRilo, ini::kWindow, ini::kTakeWithAllRilo, K::Boolean,
+     RILO_FIELD(TakeWithAllRilo)},
+    {Id::DefaultCommandLine, ini::kExecute, ini::kDefaultCommandLine, K::Text,
+     RILO_FIELD(DefaultCommandLine)},
+    {Id::LastCommandLine, ini::kExecute, ini::kLastCommandLine, K::Text,
+     RILO_FIELD(LastCommandLine)},
+    // A font never takes an empty name.
+    {Id::FontName, ini::kTabsOptions, ini::kFontName, K::Text, RILO_FIELD(Font.Name), srNonEmpty},
+    {Id::FontSize, ini::kTabsOptions, ini::kFontSize, K::Integer, RILO_FIELD(Font.Size)},
+    {Id::FontColor, ini::kTabsOptions, ini::kFontColor, K::Colour, RILO_FIELD(Font.Color)},
+    {Id::FontStyle, ini::kTabsOptions, ini::kFontStyle, K::FontStyle, RILO_FIELD(Font.Style),
+     srZero},
+    {Id::TabWidth, ini::kTabsOptions, ini::kTabWidth, K::Integer, RILO_FIELD(TabWidth)},
+    {Id::MultiLine, ini::kTabsOptions, ini::kMultiLine, K::Boolean, RILO_FIELD(MultiLine)},
+    {Id::TabControlSameColor, ini::kWindow, ini::kTabControlSameColor, K::Boolean,
+     RILO_FIELD(TabControlSameColor)},
+    {Id::PositionCase, ini::kOther, ini::kPositionCase, K::Integer, RILO_FIELD(PositionCase)},
+    {Id::RectMargin, ini::kOther, ini::kRectMargin, K::Integer, RILO_FIELD(RectMargin)},
+    {Id::RiloHelpName, ini::kOther, ini::kRiloHelpName, K::Text, RILO_FIELD(HelpFileName)},
 }};
 
-const std::array<TSettingId, 21> kSettingsSaveOrder = {
-    Id::Top,
-    Id::Left,
-    Id::Width,
-    Id::Height,
-    Id::TopMost,
-    Id::RiloTopMost,
-    Id::TitleBarColor,
-    Id::DoubleSuicide,
-    Id::TakeWithAllRilo,
-    Id::DefaultCommandLine,
-    Id::LastCommandLine,
-    Id::FontName,
-    Id::FontSize,
-    Id::FontColor,
-    Id::FontStyle,
-    Id::TabWidth,
-    Id::MultiLine,
-    Id::TabControlSameColor,
-    Id::PositionCase,
-    Id::RectMargin,
-    Id::RiloHelpName,
-};
+#undef RILO_FIELD
 
 const TSettingKey& SettingKey(TSettingId id) {
-  for (const TSettingKey& k : kSettingsLoadOrder) {
+  for (const TSettingKey& k : kSettingKeys) {
     if (k.id == id) return k;
   }
-  return kSettingsLoadOrder[0];  // unreachable: every id is in the table
+  return kSettingKeys[0];  // unreachable: every id is in the table
 }
+
+namespace {
+
+// Narrows a stored integer to the field's type.
+template <class T>
+T FromInteger(std::int32_t value) {
+  if constexpr (std::is_same_v<T, std::uint8_t>) return FontStyleFromInteger(value);
+  if constexpr (std::is_same_v<T, std::int8_t>) return PositionCaseFromInteger(value);
+  if constexpr (std::is_same_v<T, std::int16_t>) return TabWidthFromInteger(value);
+  if constexpr (std::is_same_v<T, std::int32_t>) return value;
+}
+
+}  // namespace
 
 TSettingsValues ReadSettingsValues(const TIniFile& file, const TSettingsValues& current) {
   TSettingsValues v = current;
-  for (const TSettingKey& k : kSettingsLoadOrder) {
-    auto integer = [&](std::int32_t def) { return file.ReadInteger(k.section, k.key, def); };
-    auto boolean = [&](bool def) { return file.ReadBool(k.section, k.key, def); };
-    auto text = [&](const std::string& def) { return file.ReadString(k.section, k.key, def); };
-    switch (k.id) {
-      case Id::Top:
-        v.Top = integer(0);
-        break;
-      case Id::Left:
-        v.Left = integer(0);
-        break;
-      case Id::Width:
-        v.Width = integer(current.Width);
-        break;
-      case Id::Height:
-        v.Height = integer(current.Height);
-        break;
-      case Id::WsMaximized:
-        v.WsMaximized = boolean(false);
-        break;
-      case Id::TopMost:
-        v.TopMost = boolean(current.TopMost);
-        break;
-      case Id::RiloTopMost:
-        v.RiloTopMost = boolean(current.RiloTopMost);
-        break;
-      case Id::TitleBarColor:
-        v.TitleBarColor = integer(current.TitleBarColor);
-        break;
-      case Id::DoubleSuicide:
-        v.DoubleSuicide = boolean(current.DoubleSuicide);
-        break;
-      case Id::TakeWithAllRilo:
-        v.TakeWithAllRilo = boolean(current.TakeWithAllRilo);
-        break;
-      case Id::DefaultCommandLine:
-        v.DefaultCommandLine = text(current.DefaultCommandLine);
-        break;
-      case Id::LastCommandLine:
-        v.LastCommandLine = text(current.LastCommandLine);
-        break;
-      case Id::FontName: {
-        // A font never takes an empty name.
-        std::string name = text(current.Font.Name);
-        if (!name.empty()) v.Font.Name = std::move(name);
-        break;
-      }
-      case Id::FontSize:
-        v.Font.Size = integer(current.Font.Size);
-        break;
-      case Id::FontColor:
-        v.Font.Color = integer(current.Font.Color);
-        break;
-      case Id::FontStyle:
-        v.Font.Style = FontStyleFromInteger(integer(0));
-        break;
-      case Id::TabWidth:
-        v.TabWidth = TabWidthFromInteger(integer(current.TabWidth));
-        break;
-      case Id::MultiLine:
-        v.MultiLine = boolean(current.MultiLine);
-        break;
-      case Id::TabControlSameColor:
-        v.TabControlSameColor = boolean(current.TabControlSameColor);
-        break;
-      case Id::PositionCase:
-        v.PositionCase = PositionCaseFromInteger(integer(current.PositionCase));
-        break;
-      case Id::RectMargin:
-        v.RectMargin = integer(current.RectMargin);
-        break;
-      case Id::RiloHelpName:
-        v.HelpFileName = text(current.HelpFileName);
-        break;
-    }
+  for (const TSettingKey& k : kSettingKeys) {
+    const bool zero = (k.rules & srZero) != 0;
+    // v still holds the current value of this key's field: each field has one key.
+    std::visit(
+        [&](auto* field) {
+          using T = std::remove_pointer_t<decltype(field)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            *field = file.ReadBool(k.section, k.key, zero ? false : *field);
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            std::string text = file.ReadString(k.section, k.key, zero ? "" : *field);
+            if (!text.empty() || !(k.rules & srNonEmpty)) *field = std::move(text);
+          } else {
+            *field = FromInteger<T>(file.ReadInteger(k.section, k.key, zero ? 0 : *field));
+          }
+        },
+        k.field(v));
   }
   return v;
 }
 
-void WriteSettingsValues(TIniFile& file, const TSettingsValues& v) {
-  for (TSettingId id : kSettingsSaveOrder) {
-    const TSettingKey& k = SettingKey(id);
-    auto integer = [&](std::int32_t value) { file.WriteInteger(k.section, k.key, value); };
-    auto boolean = [&](bool value) { file.WriteBool(k.section, k.key, value); };
-    auto text = [&](const std::string& value) { file.WriteString(k.section, k.key, value); };
-    switch (id) {
-      case Id::Top:
-        integer(v.Top);
-        break;
-      case Id::Left:
-        integer(v.Left);
-        break;
-      case Id::Width:
-        integer(v.Width);
-        break;
-      case Id::Height:
-        integer(v.Height);
-        break;
-      case Id::WsMaximized:
-        break;  // never written
-      case Id::TopMost:
-        boolean(v.TopMost);
-        break;
-      case Id::RiloTopMost:
-        boolean(v.RiloTopMost);
-        break;
-      case Id::TitleBarColor:
-        integer(v.TitleBarColor);
-        break;
-      case Id::DoubleSuicide:
-        boolean(v.DoubleSuicide);
-        break;
-      case Id::TakeWithAllRilo:
-        boolean(v.TakeWithAllRilo);
-        break;
-      case Id::DefaultCommandLine:
-        text(v.DefaultCommandLine);
-        break;
-      case Id::LastCommandLine:
-        text(v.LastCommandLine);
-        break;
-      case Id::FontName:
-        text(v.Font.Name);
-        break;
-      case Id::FontSize:
-        integer(v.Font.Size);
-        break;
-      case Id::FontColor:
-        integer(v.Font.Color);
-        break;
-      case Id::FontStyle:
-        integer(v.Font.Style);
-        break;
-      case Id::TabWidth:
-        integer(v.TabWidth);
-        break;
-      case Id::MultiLine:
-        boolean(v.MultiLine);
-        break;
-      case Id::TabControlSameColor:
-        boolean(v.TabControlSameColor);
-        break;
-      case Id::PositionCase:
-        integer(v.PositionCase);
-        break;
-      case Id::RectMargin:
-        integer(v.RectMargin);
-        break;
-      case Id::RiloHelpName:
-        text(v.HelpFileName);
-        break;
-    }
+void WriteSettingsValues(TIniFile& file, const TSettingsValues& values) {
+  TSettingsValues v = values;
+  for (const TSettingKey& k : kSettingKeys) {
+    if (k.rules & srNeverWritten) continue;
+    std::visit(
+        [&](auto* field) {
+          using T = std::remove_pointer_t<decltype(field)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            file.WriteBool(k.section, k.key, *field);
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            file.WriteString(k.section, k.key, *field);
+          } else {
+            file.WriteInteger(k.section, k.key, *field);
+          }
+        },
+        k.field(v));
   }
 }
 
@@ -276,5 +164,9 @@ std::int16_t TabWidthFromInteger(std::int32_t value) {
   const auto low = static_cast<std::uint32_t>(value) & 0xFFFF;
   return static_cast<std::int16_t>(low >= 0x8000 ? static_cast<int>(low) - 0x10000 : low);
 }
+
+int PositionIndexToCode(int index) { return index < 4 ? -(index + 1) : index - 4; }
+
+int PositionCodeToIndex(int code) { return code < 0 ? -code - 1 : code + 4; }
 
 }  // namespace rilo

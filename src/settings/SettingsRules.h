@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "common/Types.h"
@@ -73,20 +74,12 @@ enum class TSettingId {
   RiloHelpName,
 };
 
-struct TSettingKey {
-  TSettingId id;
-  const char* section;
-  const char* key;
-  TSettingKind kind;
+// Section [Keyboard]: the tab keys. An empty value turns that binding off.
+struct TTabKeySettings {
+  std::string NextTab = "Ctrl+Tab";
+  std::string PrevTab = "Ctrl+Shift+Tab";
+  std::string JumpModifier = "Alt";
 };
-
-// All 22 keys in the order LoadSettings reads them.
-extern const std::array<TSettingKey, 22> kSettingsLoadOrder;
-// The 21 keys in the order SaveSettings writes them ("wsMaximized" is only ever read). In a new
-// file this gives the sections Window, Execute, TabsOptions, Other, with TabControlSameColor last
-// in Window.
-extern const std::array<TSettingId, 21> kSettingsSaveOrder;
-const TSettingKey& SettingKey(TSettingId id);
 
 // Everything the file holds, as the main window keeps it. The member initialisers are the
 // designed values of a first run (HelpFileName is set by the window: its folder + "Help.rla").
@@ -110,14 +103,42 @@ struct TSettingsValues {
   std::int8_t PositionCase = 0;
   std::int32_t RectMargin = 0;
   std::string HelpFileName;
+  // Not in the key table: the tab keys read and write their own section.
+  TTabKeySettings Keys;
 };
 
-// Reads every key in load order with the current values as defaults (Top and Left default to 0,
-// FontStyle to regular, wsMaximized to false, whatever the current values). An empty FontName
-// keeps the current name. The window applies the result in load order: geometry, then
-// KeepReachable, WindowStateFor, the stay-on-top handlers and the same-colour rule.
+// The member of the values a key stores. The narrow integers take the low bits of the stored
+// integer (the *FromInteger rules below).
+using TSettingField =
+    std::variant<std::int32_t*, bool*, std::string*, std::int16_t*, std::int8_t*, std::uint8_t*>;
+
+// How a key reads and writes, beyond its field.
+enum TSettingRule : std::uint8_t {
+  srCurrent = 0,      // an absent key keeps the current value
+  srZero = 1,         // an absent key gives 0 / false, whatever the current value
+  srNonEmpty = 2,     // an empty text keeps the current value
+  srNeverWritten = 4  // only ever read
+};
+
+struct TSettingKey {
+  TSettingId id;
+  const char* section;
+  const char* key;
+  TSettingKind kind;
+  TSettingField (*field)(TSettingsValues&);
+  std::uint8_t rules = srCurrent;
+};
+
+// Every key, in the order the values are read and written. In a new file this gives the
+// sections Window, Execute, TabsOptions, Other, with TabControlSameColor last in Window.
+extern const std::array<TSettingKey, 22> kSettingKeys;
+const TSettingKey& SettingKey(TSettingId id);
+
+// Reads every key with the current values as defaults (Top and Left default to 0, FontStyle to
+// regular, wsMaximized to false, whatever the current values). An empty FontName keeps the
+// current name. Keys is left as it is.
 TSettingsValues ReadSettingsValues(const TIniFile& ini, const TSettingsValues& current);
-// Writes the keys in save order: existing keys in place, new ones at the end of their section.
+// Writes every key but wsMaximized: existing keys in place, new ones at the end of their section.
 // Pass FBaseHeight as Height.
 void WriteSettingsValues(TIniFile& ini, const TSettingsValues& values);
 
@@ -143,5 +164,9 @@ TWindowState WindowStateFor(bool wsMaximized, bool hasShowFlag, std::uint16_t sh
 std::uint8_t FontStyleFromInteger(std::int32_t value);
 std::int8_t PositionCaseFromInteger(std::int32_t value);
 std::int16_t TabWidthFromInteger(std::int32_t value);
+
+// The options dialog's position list index (0..8) and the stored placement code (-4..4).
+int PositionIndexToCode(int index);
+int PositionCodeToIndex(int code);
 
 }  // namespace rilo

@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <variant>
 
 #include "platform/memory/MemoryFileSystem.h"
 #include "settings/IniFile.h"
@@ -121,17 +123,19 @@ TEST(StoredIntegers, AreNarrowedToTheirFields) {
 // looks like the launcher's history keys beside them.
 TEST(SettingsKeys, EveryIdHasOneKeyOfItsOwn) {
   constexpr int kIds = static_cast<int>(TSettingId::RiloHelpName) + 1;
-  static_assert(kIds == static_cast<int>(kSettingsLoadOrder.size()));
+  static_assert(kIds == static_cast<int>(kSettingKeys.size()));
   const std::set<std::string> sections = {ini::kWindow, ini::kExecute, ini::kTabsOptions,
                                           ini::kOther};
   std::set<std::pair<std::string, std::string>> names;
   for (int i = 0; i < kIds; ++i) {
     const auto id = static_cast<TSettingId>(i);
     SCOPED_TRACE(i);
-    EXPECT_EQ(std::count_if(kSettingsLoadOrder.begin(), kSettingsLoadOrder.end(),
+    EXPECT_EQ(std::count_if(kSettingKeys.begin(), kSettingKeys.end(),
                             [&](const TSettingKey& k) { return k.id == id; }),
               1);
-    EXPECT_EQ(std::count(kSettingsSaveOrder.begin(), kSettingsSaveOrder.end(), id),
+    EXPECT_EQ(std::count_if(
+                  kSettingKeys.begin(), kSettingKeys.end(),
+                  [&](const TSettingKey& k) { return k.id == id && !(k.rules & srNeverWritten); }),
               id == TSettingId::WsMaximized ? 0 : 1);
     const TSettingKey& k = SettingKey(id);
     ASSERT_EQ(k.id, id);
@@ -230,6 +234,53 @@ TEST_F(SettingsFile, ValuesAndTheirLoadRules) {
             "MultiLine=0\r\nFontStyle=0\r\n\r\n"
             "[Other]\r\nPositionCase=44\r\nRectMargin=-4\r\nRiloHelpName=\r\n\r\n"
             "[Mine]\r\nUnknown=1\r\n\r\n");
+}
+
+// Each key of the table alone, set to a value unlike the designed one: the file holds it under
+// that key, and reading the file back gives that value in that member and changes no other.
+TEST_F(SettingsFile, EveryKeyRoundTripsAMemberOfItsOwn) {
+  // Whether every member a key stores is the same in a and b.
+  auto sameMembers = [](TSettingsValues a, TSettingsValues b) {
+    bool same = true;
+    for (const TSettingKey& k : kSettingKeys) {
+      std::visit([&](auto* x) { same = same && *x == *std::get<decltype(x)>(k.field(b)); },
+                 k.field(a));
+    }
+    return same;
+  };
+  std::set<std::ptrdiff_t> members;
+  for (std::size_t i = 0; i < kSettingKeys.size(); ++i) {
+    const TSettingKey& k = kSettingKeys[i];
+    SCOPED_TRACE(k.key);
+    TSettingsValues designed, v;
+    std::string stored;
+    std::visit(
+        [&](auto* field) {
+          members.insert(reinterpret_cast<const char*>(field) - reinterpret_cast<const char*>(&v));
+          using T = std::remove_pointer_t<decltype(field)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            *field = !*field;
+            stored = *field ? "1" : "0";
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            *field = std::string("C:\\") + k.key;
+            stored = *field;
+          } else {
+            *field = static_cast<T>(*field + 3 + static_cast<int>(i));
+            stored = std::to_string(*field);
+          }
+        },
+        k.field(v));
+    fs.Remove(path);
+    Save(v);
+    if (k.rules & srNeverWritten) {
+      EXPECT_EQ(File().find(std::string("\r\n") + k.key + "="), std::string::npos);
+      continue;
+    }
+    EXPECT_NE(File().find(std::string("\r\n") + k.key + "=" + stored + "\r\n"), std::string::npos)
+        << File();
+    EXPECT_TRUE(sameMembers(Load(designed), v));
+  }
+  EXPECT_EQ(members.size(), kSettingKeys.size());
 }
 
 TEST_F(SettingsFile, FontStyleBitsAreTheLowEightBits) {
