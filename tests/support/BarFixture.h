@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/RiloTabMainFormUnit.h"
+#include "main/PortBundle.h"
 #include "platform/memory/MemoryDesktop.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryScreen.h"
@@ -19,12 +20,29 @@ namespace rilo::test {
 
 inline constexpr char kExePath[] = "C:\\Tools\\RiloTab\\RiloTab.exe";
 
-struct BarFixture {
+// The in-memory port objects of the main form.
+struct MemoryPorts {
+  MemoryDesktop desktop;
+  // The simulated desktop keeps the simulated time.
+  MemoryDesktop& clock = desktop;
+  MemoryDialogs dialogs;
+  MemoryKeyboard keyboard;
+  MemoryShell shell;
+  MemoryFileSystem files;
+  Cp932Codec ansi;
+  PortableTextCompare compare;
+  PeVersionResource version{files, ansi};
+  MemoryHintPointer pointer;
+  MemoryThumbnails thumbnails;
+  MemoryFontList fonts;
+  MemorySystemColors colors;
+  MemoryWindowEvents events{desktop};
+};
+
+struct BarFixture : MemoryPorts {
   explicit BarFixture(std::vector<std::string> args = {}, bool create = true,
                       TStartupShow startup = {})
-      : form({desktop, desktop, keyboard, shell, files, dialogs, ansi, compare, version, pointer,
-              thumbnails, fonts, colors, events, startup},
-             view, kExePath, std::move(args)) {
+      : form(PortsOf(*this, startup), view, kExePath, std::move(args)) {
     view.Attach(form);
     view.dialogs = &dialogs;
     if (create) form.FormCreate();
@@ -39,19 +57,6 @@ struct BarFixture {
     return out;
   }
 
-  MemoryDesktop desktop;
-  MemoryDialogs dialogs;
-  MemoryKeyboard keyboard;
-  MemoryShell shell;
-  MemoryFileSystem files;
-  Cp932Codec ansi;
-  PortableTextCompare compare;
-  PeVersionResource version{files, ansi};
-  MemoryHintPointer pointer;
-  MemoryThumbnails thumbnails;
-  MemoryFontList fonts;
-  MemorySystemColors colors;
-  MemoryWindowEvents events{desktop};
   MemoryMainWindowView view{desktop};
   TRiloTabMainForm form;
 };

@@ -5,15 +5,10 @@
 #include <windows.h>
 
 #include "app/RiloTabMainFormUnit.h"
+#include "main/PortBundle.h"
+#include "main/Win32Ports.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32MainWindow.h"
-#include "platform/win32/Win32Screen.h"
-#include "platform/win32/Win32TabHints.h"
-#include "platform/win32/Win32Text.h"
-#include "platform/win32/Win32Thumbnails.h"
-#include "platform/win32/Win32VersionResource.h"
-#include "platform/win32/Win32WindowEvents.h"
 
 namespace rilo::test {
 
@@ -23,42 +18,26 @@ class NoKeysHeld : public IKeyboard {
   bool CtrlDown() override { return false; }
 };
 
-// A system that reports no window events.
-class NoWindowEvents : public IWindowEvents {
+// The system's window events, or none when switched off (the one-second pass alone).
+class SwitchableWindowEvents : public IWindowEvents {
  public:
-  bool Start(IWindowEventSink&) override { return false; }
-  void Stop() override {}
+  bool Start(IWindowEventSink& sink) override { return on && system.Start(sink); }
+  void Stop() override { system.Stop(); }
+  bool on = true;
+  Win32WindowEvents system;
 };
 
-struct Win32Bar {
+struct Win32Bar : Win32PortsOf<NoKeysHeld, MemoryFileSystem, SwitchableWindowEvents> {
   // windowEvents false: the system's window events are not listened to (the one-second pass
   // alone, for benchmarks that compare).
   explicit Win32Bar(const char* exePath = "C:\\rilo\\RiloTab.exe", bool windowEvents = true)
-      : window(::GetModuleHandleW(nullptr)),
-        form({desktop, clock, keyboard, shell, files, dialogs, ansi, compare, version, pointer,
-              thumbnails, fonts, colors,
-              windowEvents ? static_cast<IWindowEvents&>(events) : noEvents},
-             window, exePath, {}) {
+      : window(::GetModuleHandleW(nullptr)), form(PortsOf(*this), window, exePath, {}) {
+    events.on = windowEvents;
     created = window.Create();
     window.Attach(form, dialogs);
     window.AttachHints(thumbnails);
     form.FormCreate();
   }
-  Win32Desktop desktop;
-  Win32Clock clock;
-  NoKeysHeld keyboard;
-  Win32Shell shell;
-  MemoryFileSystem files;
-  Win32Dialogs dialogs;
-  Win32AnsiCodec ansi;
-  Win32TextCompare compare;
-  Win32VersionResource version;
-  Win32HintPointer pointer;
-  Win32Thumbnails thumbnails;
-  Win32FontList fonts;
-  Win32SystemColors colors;
-  Win32WindowEvents events;
-  NoWindowEvents noEvents;
   Win32MainWindow window;
   TRiloTabMainForm form;
   bool created = false;

@@ -575,6 +575,14 @@ int CmdWaitWindow(const Args& a) {
   return ok ? 0 : 1;
 }
 
+// Until no top-level window of the class is left.
+int CmdWaitNoWindow(const Args& a) {
+  long long timeout = 0;
+  if (!a.Has(1) || !a.Number(2, &timeout)) return 2;
+  return PollUntil(timeout, [&] { return FindWindowW(a.v[1].c_str(), nullptr) == nullptr; }) ? 0
+                                                                                             : 1;
+}
+
 // Gone the way the tab bar judges it: the window has no owner any more.
 int CmdWaitGone(const Args& a) {
   HWND h = nullptr;
@@ -921,6 +929,7 @@ const Command kCommands[] = {
     {L"windows", CmdWindows, "windows CLASS"},
     {L"wait-editors", CmdWaitEditors, "wait-editors COUNT TIMEOUTMS"},
     {L"wait-window", CmdWaitWindow, "wait-window CLASS TIMEOUTMS"},
+    {L"wait-no-window", CmdWaitNoWindow, "wait-no-window CLASS TIMEOUTMS"},
     {L"wait-gone", CmdWaitGone, "wait-gone HWND TIMEOUTMS"},
     {L"fakebar", CmdFakeBar, "fakebar [PASSES] [--timeout=MS] [--interval=MS]"},
     {L"open-timed", CmdOpenTimed, "open-timed HWND PATH CAPTION TIMEOUTMS"},

@@ -43,6 +43,28 @@ test_second_instance_ends_silently() {
   captions 3000 a.txt
 }
 
+pid_gone() { ! kill -0 "$1" 2>/dev/null; }
+
+test_start_again_as_the_bar_ends() {
+  editor_start ed 'C:\a.txt'
+  bar_start
+  captions 5000 a.txt
+  local ending again start
+  ending=$(cat "$E2E_DIR/bar.unixpid")
+  probe close-bar >/dev/null
+  probe wait-no-window TRiloTabMainForm 10000 >/dev/null || fail "the bar's window stayed"
+  # The moment the window goes, while the ending bar's process may still be there.
+  start=$(e2e_now_ms)
+  wine "$E2E_DIR/app/RiloTab.exe" >"$E2E_DIR/again.out" 2>&1 &
+  again=$!
+  e2e_track "$again"
+  probe wait-window TRiloTabMainForm 10000 >/dev/null || fail "no bar came up"
+  echo "a bar came up $(($(e2e_now_ms) - start)) ms after the start"
+  captions 5000 a.txt
+  wait_until 10 pid_gone "$ending" || fail "the ending bar did not end"
+  kill -0 "$again" || fail "the new bar ended"
+}
+
 test_hung_editor_does_not_freeze_the_bar() {
   editor_start fine 'C:\ok\fine.txt'
   editor_start hung 'C:\hung\hung.txt' --hang-after=3000
@@ -71,6 +93,8 @@ e2e_begin
 e2e_test "three editors give three tabs that follow renames, closes and new windows" \
   test_tabs_follow_editors
 e2e_test "a second RiloTab ends silently" test_second_instance_ends_silently
+e2e_test "started again the moment the bar's window goes, a bar comes up" \
+  test_start_again_as_the_bar_ends
 e2e_test "a hung editor keeps its tab and the bar keeps serving" \
   test_hung_editor_does_not_freeze_the_bar
 e2e_test "notices, double reports and bytes after the path give one clean tab" \
