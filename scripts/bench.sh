@@ -5,10 +5,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-ninja -C build/win32 bench_pass bench_hints RiloQuend RiloWineKeeper
-CC=clang CXX=clang++ cmake -S . -B build/native -G Ninja >/dev/null
-ninja -C build/native bench_logic
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw --target bench_pass bench_hints RiloQuend RiloWineKeeper
+cmake --preset native >/dev/null
+cmake --build --preset native --target bench_logic
 
 build/native/bench_logic
 

@@ -6,8 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-ninja -C build/win32 RiloTab RiloQuend RiloProbe RiloWineKeeper
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw --target RiloTab RiloQuend RiloProbe RiloWineKeeper
 
 own_display=1
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then own_display=0; fi

@@ -8,11 +8,11 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 echo "== build: Windows programs (mingw-w64 i686)"
-cmake -S . -B build/win32 -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
-ninja -C build/win32
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw
 echo "== build: native logic, tests, benchmarks, fuzzers"
-CC=clang CXX=clang++ cmake -S . -B build/native -G Ninja >/dev/null
-ninja -C build/native
+cmake --preset native >/dev/null
+cmake --build --preset native
 
 echo "== level 1: native unit tests"
 ctest --test-dir build/native --output-on-failure -j2 -L unit
