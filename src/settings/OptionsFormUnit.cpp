@@ -122,8 +122,8 @@ const TFormDef& OptionsFormDef() {
     preview.MultiLine = true;
     f.Controls = {
         Panel("Panel1").At(0, 346, 477, 41).Aligned(TAlign::alBottom),
-        OkButton("BitBtn1").In("Panel1").At(323, 8, 75, 25),
-        CancelButton("BitBtn2", "Cancel").In("Panel1").At(398, 8, 75, 25),
+        OkButton("BitBtn1").In("Panel1").At(323, 8, 75, 25).Picture(TGlyph::Ok),
+        CancelButton("BitBtn2", "Cancel").In("Panel1").At(398, 8, 75, 25).Picture(TGlyph::Cancel),
         PageControl("PageControl").At(0, 0, 477, 346).Aligned(TAlign::alClient),
 
         // Page "全般": each label before the control its accelerator focuses.
@@ -136,7 +136,8 @@ const TFormDef& OptionsFormDef() {
             .DropDown(150),
         Label("Label4", "新規のデフォルトコマンドライン(&D)：")
             .In("MainTabSheet")
-            .At(8, 40, 194, 17),
+            .At(8, 40, 194, 17)
+            .Focuses("DefaultCommandLineEdit"),
         Edit("DefaultCommandLineEdit")
             .In("MainTabSheet")
             .At(170, 37, 289, 25)
@@ -180,7 +181,7 @@ const TFormDef& OptionsFormDef() {
         Panel("OptSpacerPanel").In("GroupBox1").At(0, 0, 0, 5).Aligned(TAlign::alTop),
         preview,
         Panel("Panel2").In("TabsTabSheet").At(0, 0, 0, 75).Aligned(TAlign::alTop),
-        Button("BitBtn3", "フォント(&F)..").In("Panel2").At(337, 27, 115, 41),
+        Button("BitBtn3", "フォント(&F)..").In("Panel2").At(337, 27, 115, 41).Picture(TGlyph::Font),
         Label("Label1", "タブ幅(&W)").In("Panel2").At(6, 42, 54, 17).WithHint(kTabHint),
         Edit("TabWidthEdit").In("Panel2").At(66, 39, 121, 25).Text("0").WithHint(kTabHint),
         UpDown("TabWidthUpDown")
@@ -191,7 +192,11 @@ const TFormDef& OptionsFormDef() {
             .WithHint(kTabHint),
         tabMultiLine,
         Label("Label2", "←ゼロなら自動").In("Panel2").At(221, 40, 73, 13),
-        Memo("OptTabMemo").In("TabsTabSheet").At(0, 0, 0, 92).Aligned(TAlign::alBottom),
+        Memo("OptTabMemo")
+            .In("TabsTabSheet")
+            .At(0, 0, 0, 92)
+            .Aligned(TAlign::alBottom)
+            .ReadOnlyText(),
         Splitter("Splitter1").In("TabsTabSheet").At(0, 0, 0, 3).Aligned(TAlign::alBottom),
     };
     return f;

@@ -60,17 +60,18 @@ const TFormDef& RiloFontDialogDef() {
     f.FontHeight = 11;
     f.Position = TPosition::poOwnerFormCenter;
     const char* hint = "右クリックから無しに変更できます";
-    // Creation order is the tab order; a label's accelerator moves on to the control after it.
+    // Creation order is the tab order; a label's accelerator focuses the list it names, or
+    // else the control after it.
     f.Controls = {
-        Label("Label1", "フォント名(&F)：").At(16, 11, 65, 13),
+        Label("Label1", "フォント名(&F)：").At(16, 11, 65, 13).Focuses(kFontBox),
         DropDownList(kFontBox).At(87, 8, 145, 22).Drawn().EntriesHigh(16),
-        Label("Label2", "スタイル(&Y)：").At(25, 42, 56, 13),
+        Label("Label2", "スタイル(&Y)：").At(25, 42, 56, 13).Focuses(kStyleBox),
         DropDownList(kStyleBox)
             .At(87, 39, 145, 22)
             .Drawn()
             .EntriesHigh(16)
             .List({"標準", "斜体", "太字", "太字 斜体"}),
-        Label("Label3", "サイズ(&S)：").At(238, 11, 49, 13),
+        Label("Label3", "サイズ(&S)：").At(238, 11, 49, 13).Focuses(kSizeBox),
         ComboBox(kSizeBox)
             .At(286, 8, 44, 21)
             .List({"8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "26", "28", "36",

@@ -39,8 +39,9 @@ enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchor : std::uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 inline constexpr std::uint8_t kAnchorsDefault = akLeft | akTop;
 
-// Pictures the program draws itself.
-enum class TGlyph { None, Books, Tools };
+// Pictures the program draws itself: 16 x 16 for speed buttons; 24 x 24 beside a push button's
+// caption (Ok, Cancel, Font).
+enum class TGlyph { None, Books, Tools, Ok, Cancel, Font };
 
 enum class TModalResult { mrNone, mrOk, mrCancel };
 
@@ -75,6 +76,9 @@ struct TControlDef {
   int DropDownWidth = 0;           // combos: width of the open list; 0: the combo's own
   int ItemHeight = 0;              // owner-drawn lists: entry height; 0: the font's
   std::optional<TColor> Color;     // the control's colour at creation; none: its kind's own
+  std::string FocusControl;        // labels: the control their accelerator focuses; empty: the
+                                   // next tab stop after the label
+  bool ReadOnly = false;           // edits and memos: shown, selectable, not changed by typing
 
   TControlDef& In(std::string parent) {
     Parent = std::move(parent);
@@ -150,6 +154,14 @@ struct TControlDef {
   }
   TControlDef& Drawn() {
     OwnerDraw = true;
+    return *this;
+  }
+  TControlDef& Focuses(std::string control) {
+    FocusControl = std::move(control);
+    return *this;
+  }
+  TControlDef& ReadOnlyText() {
+    ReadOnly = true;
     return *this;
   }
   TControlDef& Result(TModalResult r) {
