@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/win32/Win32ButtonGlyphs.h"
 #include "platform/win32/Win32Form.h"
 #include "platform/win32/Win32Pictures.h"
 #include "platform/win32/Win32Text.h"
 #include "ui/ColorButton.h"
+#include "ui/DialogKeys.h"
 #include "ui/Layout.h"
 
 namespace rilo {
@@ -30,7 +32,11 @@ const wchar_t* RichEditClass() {
   return cls;
 }
 
-DWORD PushButtonStyle(const TControlDef& c) { return c.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON; }
+DWORD PushButtonStyle(const TControlDef& c) {
+  // A button with a picture draws itself, picture and caption side by side.
+  if (c.Kind == TControlKind::Button && IsButtonGlyph(c.Glyph)) return BS_OWNERDRAW;
+  return c.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
 
 DWORD ListStyle(const TControlDef& c) {
   return c.OwnerDraw ? CBS_OWNERDRAWFIXED | CBS_HASSTRINGS : 0;
@@ -53,7 +59,7 @@ struct TKindInfo {
 };
 
 constexpr DWORD kPanelEx = WS_EX_CONTROLPARENT;
-constexpr DWORD kListStyle = WS_TABSTOP | WS_VSCROLL;
+constexpr DWORD kListStyle = WS_VSCROLL;
 constexpr DWORD kEditEx = WS_EX_CLIENTEDGE;
 constexpr unsigned kPanelTraits = ktOwnClass;
 
@@ -101,7 +107,7 @@ const TKindInfo kKinds[] = {
     {TControlKind::Label,
      L"STATIC",
      0,
-     SS_LEFT | SS_NOTIFY,
+     SS_LEFTNOWORDWRAP | SS_NOTIFY,
      nullptr,
      ktParentBack | ktSizedToText,
      kNoCode,
@@ -109,23 +115,16 @@ const TKindInfo kKinds[] = {
     {TControlKind::CheckBox,
      L"BUTTON",
      0,
-     WS_TABSTOP | BS_AUTOCHECKBOX,
+     BS_AUTOCHECKBOX,
      nullptr,
-     ktParentBack,
+     ktParentBack | ktSizedToText,
      BN_CLICKED,
      {kNoCode, kNoCode}},
-    {TControlKind::Button,
-     L"BUTTON",
-     0,
-     WS_TABSTOP,
-     PushButtonStyle,
-     0,
-     BN_CLICKED,
-     {kNoCode, kNoCode}},
+    {TControlKind::Button, L"BUTTON", 0, 0, PushButtonStyle, 0, BN_CLICKED, {kNoCode, kNoCode}},
     {TControlKind::ColorButton,
      L"BUTTON",
      0,
-     WS_TABSTOP,
+     0,
      PushButtonStyle,
      ktSwatch,
      BN_CLICKED,
@@ -133,7 +132,7 @@ const TKindInfo kKinds[] = {
     {TControlKind::ColorPicker,
      L"BUTTON",
      0,
-     WS_TABSTOP,
+     0,
      PushButtonStyle,
      ktSwatch,
      BN_CLICKED,
@@ -141,7 +140,7 @@ const TKindInfo kKinds[] = {
     {TControlKind::Edit,
      L"EDIT",
      kEditEx,
-     WS_TABSTOP | ES_AUTOHSCROLL,
+     ES_AUTOHSCROLL,
      nullptr,
      0,
      kNoCode,
@@ -149,7 +148,7 @@ const TKindInfo kKinds[] = {
     {TControlKind::Memo,
      L"EDIT",
      kEditEx,
-     WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
+     WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN,
      nullptr,
      0,
      kNoCode,
@@ -157,7 +156,7 @@ const TKindInfo kKinds[] = {
     {TControlKind::RichEdit,
      nullptr,
      kEditEx,
-     WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL,
+     ES_MULTILINE | ES_AUTOVSCROLL,
      nullptr,
      0,
      kNoCode,
@@ -197,7 +196,7 @@ const TKindInfo kKinds[] = {
     {TControlKind::PageControl,
      WC_TABCONTROLW,
      WS_EX_CONTROLPARENT,
-     WS_TABSTOP | WS_CLIPCHILDREN,
+     WS_CLIPCHILDREN,
      nullptr,
      ktTabs | ktUntitled,
      kNoCode,
@@ -235,9 +234,11 @@ bool Win32Control::Create(HWND parent, UINT id) {
   if (!k.cls && def_.Kind != TControlKind::RichEdit) return false;
   const std::wstring caption = Widen(def_.Caption);
   const wchar_t* title = Is(ktUntitled) ? nullptr : caption.c_str();
+  // Tab stops and read-only text as the description says, whatever the kind.
   const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | (def_.Visible ? WS_VISIBLE : 0) |
                       (def_.Enabled ? 0 : WS_DISABLED) | k.style |
-                      (k.styleOf ? k.styleOf(def_) : 0);
+                      (k.styleOf ? k.styleOf(def_) : 0) | (IsTabStop(def_) ? WS_TABSTOP : 0) |
+                      (def_.ReadOnly ? ES_READONLY : 0);
   const int x = def_.Left, y = def_.Top, w = def_.Width;
   const int h = def_.Height + DropDownHeight();
   if (Is(ktOwnClass))
@@ -306,6 +307,10 @@ LRESULT Win32Control::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (msg == WM_DESTROY) brush_.Reset();
+  if (msg == WM_GETDLGCODE && def_.ReadOnly) {
+    // Read-only text keeps the arrows to scroll; Tab, Enter and Esc go on to the dialog.
+    return Win32Window::Handle(msg, wParam, lParam) & ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
+  }
   if (Is(ktSwatch)) {
     switch (msg) {
       // The system paints the push button, here or in these messages; the swatch goes over it.
@@ -433,6 +438,11 @@ void Win32Control::PaintSpeedButton() {
 
 bool Win32Control::OnDrawItem(const DRAWITEMSTRUCT& item) {
   if (form_.ControlDrawItem(*this, item)) return true;
+  if (def_.Kind == TControlKind::Button && IsButtonGlyph(def_.Glyph)) {
+    HFONT own = reinterpret_cast<HFONT>(::SendMessageW(Hwnd(), WM_GETFONT, 0, 0));
+    DrawPictureButton(item, def_.Glyph, own ? own : form_.FormFont(), def_.Default);
+    return true;
+  }
   if (!Is(ktList) || item.itemID == static_cast<UINT>(-1) || item.itemID >= items.size()) {
     return false;
   }

@@ -28,7 +28,7 @@ enum TKindTrait : unsigned {
   ktSwatch = 1u << 3,        // a push button with a colour swatch painted over it
   ktParentBack = 1u << 4,    // shows the colour of what it sits on
   ktDrawsCaption = 1u << 5,  // paints its window text itself
-  ktSizedToText = 1u << 6,   // as wide as its text, within its place
+  ktSizedToText = 1u << 6,   // as wide as its text (a check box: with its box, within its place)
   ktFormColor = 1u << 7,     // takes the form's colour unless given one
   ktUntitled = 1u << 8,      // created without window text
   ktScrollClick = 1u << 9,   // a position change by its arrows is a click

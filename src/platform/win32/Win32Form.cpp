@@ -7,6 +7,7 @@
 
 #include "platform/win32/Win32Menus.h"
 #include "platform/win32/Win32Text.h"
+#include "ui/DialogKeys.h"
 
 namespace rilo {
 namespace {
@@ -80,6 +81,9 @@ void Win32Form::CreateTooltip() {
   tooltip_ = ::CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
                                nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  // With a maximum width a hint's line breaks ("\r") break its lines; without one Windows
+  // shows it on one line.
+  ::SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, ::GetSystemMetrics(SM_CXSCREEN));
 }
 
 bool Win32Form::AddControl(const TControlDef& c, UINT& nextId) {
@@ -158,14 +162,19 @@ TLayoutMetrics Win32Form::Metrics() {
   return m;
 }
 
-int Win32Form::LabelWidth(Win32Control& c, int width) {
+int Win32Form::TextWidth(Win32Control& c, int width) {
   const std::wstring text = WindowText(c.Hwnd());
   const WindowDc dc(c.Hwnd());
+  // The font the control draws in: its own, or the form's.
   HFONT font = reinterpret_cast<HFONT>(::SendMessageW(c.Hwnd(), WM_GETFONT, 0, 0));
   GdiSelection selected(dc.Get(), font ? font : font_.Get());
-  RECT r{0, 0, width, 0};
+  RECT r{0, 0, 0, 0};
   ::DrawTextW(dc.Get(), text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
-  return std::min(width, static_cast<int>(r.right) + 1);
+  const int textWidth = static_cast<int>(r.right) + 1;
+  if (c.Def().Kind != TControlKind::CheckBox) return textWidth;
+  // A check box covers no more than its box and caption, so a group box beside it keeps its
+  // frame.
+  return std::min(width, ::GetSystemMetrics(SM_CXMENUCHECK) + 6 + textWidth);
 }
 
 TLayoutResult Win32Form::CurrentLayout() {
@@ -177,14 +186,25 @@ TLayoutResult Win32Form::CurrentLayout() {
 void Win32Form::Layout() {
   if (!Hwnd()) return;
   const TLayoutResult rects = CurrentLayout();
-  for (auto& c : controls_) {
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    Win32Control* c = controls_[i].get();
     auto it = rects.find(c->Def().Name);
     if (it == rects.end() || !c->Hwnd()) continue;
     TRect r = it->second;
     const int extra = c->DropDownHeight();
-    // A label is as wide as its text, within its place, so it never covers the control
-    // beside it.
-    if (c->Is(ktSizedToText)) r.Right = r.Left + LabelWidth(*c, r.Width());
+    // A label is as wide as its text in its own font, as the VCL sizes it, whatever its
+    // designed width; but it stops where a later control beside it begins, which would be
+    // drawn over it there.
+    if (c->Is(ktSizedToText)) r.Right = r.Left + TextWidth(*c, r.Width());
+    for (std::size_t j = i + 1; j < controls_.size() && c->Def().Kind == TControlKind::Label; ++j) {
+      const TControlDef& o = controls_[j]->Def();
+      auto next = rects.find(o.Name);
+      if (o.Parent != c->Def().Parent || next == rects.end()) continue;
+      const TRect& b = next->second;
+      if (b.Top < r.Bottom && b.Bottom > r.Top && b.Left > r.Left && b.Left < r.Right) {
+        r.Right = b.Left;
+      }
+    }
     RECT now;
     ::GetWindowRect(c->Hwnd(), &now);
     ::MapWindowPoints(nullptr, ::GetParent(c->Hwnd()), reinterpret_cast<POINT*>(&now), 2);
@@ -303,8 +323,9 @@ const TMenuItem* Win32Form::ShowMenuTree(const TMenuItem& root, TPoint screen) {
 TModalResult Win32Form::ShowModal() {
   modal_ = true;
   modalResult_ = TModalResult::mrNone;
-  const bool ended =
-      !RunModalLoop(Hwnd(), [this] { return modalResult_ != TModalResult::mrNone || !Hwnd(); });
+  const bool ended = !RunModalLoop(
+      Hwnd(), [this] { return modalResult_ != TModalResult::mrNone || !Hwnd(); },
+      [this](const MSG& msg) { return TakeKey(msg); });
   if (ended) modalResult_ = TModalResult::mrCancel;
   modal_ = false;
   return modalResult_ == TModalResult::mrNone ? TModalResult::mrCancel : modalResult_;
@@ -409,6 +430,94 @@ void Win32Form::RestoreFocus() {
       return;
     }
   }
+}
+
+// ---- Keyboard ----
+
+// The dialog manager finds a letter only on the system's own buttons, labels and group boxes
+// and asks a dialog box (WM_NEXTDLGCTL) to move the focus, which this window is not: the
+// letters are found from the form's description instead, labels naming their controls, and
+// the page keys of tabbed dialogs are taken here too.
+bool Win32Form::TakeKey(const MSG& msg) {
+  if (msg.hwnd != Hwnd() && !::IsChild(Hwnd(), msg.hwnd)) return false;
+  switch (msg.message) {
+    case WM_SYSCHAR:
+      return PressMnemonic(static_cast<wchar_t>(msg.wParam));
+    case WM_CHAR: {
+      // A plain letter is the focused control's own while it takes typing.
+      if (msg.wParam <= L' ') return false;
+      MSG copy = msg;
+      const LRESULT code =
+          ::SendMessageW(msg.hwnd, WM_GETDLGCODE, msg.wParam, reinterpret_cast<LPARAM>(&copy));
+      if (code & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_HASSETSEL)) return false;
+      return PressMnemonic(static_cast<wchar_t>(msg.wParam));
+    }
+    case WM_KEYDOWN: {
+      if (::GetKeyState(VK_CONTROL) >= 0 || ::GetKeyState(VK_MENU) < 0) return false;
+      const bool shift = ::GetKeyState(VK_SHIFT) < 0;
+      if (msg.wParam == VK_TAB) return TurnPage(!shift);
+      if (msg.wParam == VK_NEXT || msg.wParam == VK_PRIOR) return TurnPage(msg.wParam == VK_NEXT);
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+std::string Win32Form::NameOf(HWND h) {
+  for (; h && h != Hwnd(); h = ::GetParent(h)) {
+    if (auto* c = dynamic_cast<Win32Control*>(ObjectOf(h))) return c->Def().Name;
+  }
+  return {};
+}
+
+// As the dialog manager moves the focus: an edit's text all selected.
+void Win32Form::FocusOn(HWND h) {
+  ::SetFocus(h);
+  if (::SendMessageW(h, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) {
+    ::SendMessageW(h, EM_SETSEL, 0, -1);
+  }
+}
+
+bool Win32Form::PressMnemonic(wchar_t key) {
+  const auto hit = FindMnemonic(def_, *this, key, NameOf(::GetFocus()));
+  if (!hit) return false;
+  Win32Control& c = Need(hit->Control);
+  if (!hit->Press) {
+    FocusOn(c.Hwnd());
+  } else if (c.Is(ktOwnClass)) {
+    ControlClick(c);  // a flat button never takes the focus
+  } else {
+    ::SetFocus(c.Hwnd());
+    ::SendMessageW(c.Hwnd(), BM_CLICK, 0, 0);
+  }
+  return true;
+}
+
+bool Win32Form::TurnPage(bool forward) {
+  for (auto& c : controls_) {
+    const std::string& name = c->Def().Name;
+    if (c->Def().Kind != TControlKind::PageControl || !Reachable(def_, *this, name)) continue;
+    const int count = TabCtrl_GetItemCount(c->Hwnd());
+    if (count < 1) return false;
+    const int now = std::max(0, TabCtrl_GetCurSel(c->Hwnd()));
+    TabCtrl_SetCurSel(c->Hwnd(), (now + (forward ? 1 : count - 1)) % count);
+    ControlChange(*c);
+    // The focus goes to the first control of the page shown, as property sheets do.
+    for (const std::string& n : KeyboardOrder(def_)) {
+      const TControlDef* d = def_.Find(n);
+      bool inside = false;
+      for (const TControlDef* p = d; p && !inside; p = def_.Find(p->Parent)) {
+        inside = p->Parent == name;
+      }
+      if (inside && IsTabStop(*d) && Reachable(def_, *this, n)) {
+        FocusOn(Need(n).Hwnd());
+        break;
+      }
+    }
+    return true;
+  }
+  return false;
 }
 
 }  // namespace rilo

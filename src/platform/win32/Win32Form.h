@@ -57,6 +57,10 @@ class Win32Form : public Win32Window, public IFormControls {
   // Runs the form modally over its owner until a result is set; the owner is disabled
   // meanwhile and its timers keep running.
   TModalResult ShowModal();
+  // A key the modal loop gives the form before the dialog manager: an underlined letter (with
+  // Alt, or alone where the focused control takes no typing), Ctrl+Tab, Ctrl+Shift+Tab,
+  // Ctrl+PageDown and Ctrl+PageUp on a page control. True when the form took it.
+  bool TakeKey(const MSG& msg);
   void SetModalResult(TModalResult r) { modalResult_ = r; }
 
   // Events of the controls. The defaults run the control's action, close a modal form by a
@@ -121,12 +125,18 @@ class Win32Form : public Win32Window, public IFormControls {
   // Enter and Esc as the dialog manager reports them (IDOK, IDCANCEL).
   void DialogKey(WORD id);
   void RestoreFocus();
+  // The keyboard: letters, pages, and the control a window belongs to.
+  bool PressMnemonic(wchar_t key);
+  bool TurnPage(bool forward);
+  std::string NameOf(HWND h);
+  void FocusOn(HWND h);
 
   Win32Control& Need(const std::string& name);
   void ShowPage(Win32Control& pageControl);
   TLayoutMetrics Metrics();
   TLayoutResult CurrentLayout();
-  int LabelWidth(Win32Control& c, int width);
+  // The width a control sized to its text takes; width: its place.
+  int TextWidth(Win32Control& c, int width);
   Win32TabStrip& Strip(const std::string& name);
 
   TFormDef def_;

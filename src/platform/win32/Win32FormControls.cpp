@@ -121,7 +121,15 @@ bool Win32Form::Visible(const std::string& name) {
 }
 
 void Win32Form::SetVisible(const std::string& name, bool on) {
-  ::ShowWindow(Need(name).Hwnd(), on ? SW_SHOWNA : SW_HIDE);
+  HWND h = Need(name).Hwnd();
+  ::ShowWindow(h, on ? SW_SHOWNA : SW_HIDE);
+  // What lies under it paints again at once: its parent, frames included, and the siblings
+  // it covered.
+  RECT r;
+  ::GetWindowRect(h, &r);
+  HWND parent = ::GetParent(h);
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+  ::RedrawWindow(parent, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 TColor Win32Form::Color(const std::string& name) { return Need(name).Color(); }

@@ -4,7 +4,8 @@
 
 namespace rilo {
 
-bool RunModalLoop(HWND form, const std::function<bool()>& done) {
+bool RunModalLoop(HWND form, const std::function<bool()>& done,
+                  const std::function<bool(const MSG&)>& keys) {
   HWND owner = ::GetWindow(form, GW_OWNER);
   if (owner) ::EnableWindow(owner, FALSE);
   ::ShowWindow(form, SW_SHOW);
@@ -19,6 +20,7 @@ bool RunModalLoop(HWND form, const std::function<bool()>& done) {
       ending = true;
       break;
     }
+    if (keys && keys(msg)) continue;
     if (::IsDialogMessageW(form, &msg)) continue;
     ::TranslateMessage(&msg);
     ::DispatchMessageW(&msg);

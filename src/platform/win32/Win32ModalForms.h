@@ -15,7 +15,9 @@ namespace rilo {
 // Shows form over its owner, disabled meanwhile (its timers keep running), and runs the
 // messages until done() or the form is gone; the owner comes back to the front. false when
 // the application was told to end meanwhile (the request is left for the outer loop).
-bool RunModalLoop(HWND form, const std::function<bool()>& done);
+// keys: sees each message before the dialog manager; true when it took it.
+bool RunModalLoop(HWND form, const std::function<bool()>& done,
+                  const std::function<bool(const MSG&)>& keys = {});
 
 // Modal forms over one owner window, each created for one showing and released after it.
 // A form shown while another is up belongs to that one (a dialog opened from a dialog).

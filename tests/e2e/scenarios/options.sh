@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The options dialog of the real program, driven with real keys and clicks: it opens with
 # Ctrl+O, its preview follows the tab options at once, OK repaints the bar and the settings
-# file holds the new values after exit; Shift with the options button opens the settings file
+# file holds the new values after exit; its underlined letters work from the keyboard; Shift with the options button opens the settings file
 # through the shell instead.
 # shellcheck disable=SC2317  # test functions are called through e2e_test
 # shellcheck source-path=SCRIPTDIR source=../lib.sh
@@ -124,6 +124,23 @@ test_options_dialog_edits_and_ok_applies() {
   expect_match '^MultiLine=0$' "$text" "one row saved"
 }
 
+# The keyboard alone: Alt+D reaches the default command line's edit, typed text replaces what
+# it held, and Enter is OK.
+test_alt_d_typed_text_and_enter_set_the_default_command_line() {
+  mkdir -p "$E2E_DIR/app"
+  printf '[Execute]\r\nDefaultCommandLine=/old\r\n' >"$E2E_DIR/app/RiloTab.ini"
+  bar_start
+  open_with_ctrl_o
+  e2e_screenshot page-general-keys >/dev/null
+  probe keys alt+D >/dev/null
+  probe type '/RO new.txt' >/dev/null
+  probe keys return >/dev/null
+  wait_until 5 dialog_gone || fail "Enter did not close the dialog"
+  probe close-bar >/dev/null
+  wait_until 5 bar_gone || fail "the bar did not close"
+  expect_match '^DefaultCommandLine=/RO new.txt$' "$(ini)" "the typed default command line saved"
+}
+
 test_cancel_leaves_the_bar_alone() {
   bar_start
   open_with_ctrl_o
@@ -239,6 +256,8 @@ e2e_test "Ctrl+O opens the options dialog; its preview follows; OK applies and i
   test_options_dialog_edits_and_ok_applies
 e2e_test "the font button opens the font dialog; its font reaches the tabs and the file" \
   test_font_button_opens_the_font_dialog_and_its_font_reaches_the_tabs
+e2e_test "Alt+D, typed text and Enter set the default command line" \
+  test_alt_d_typed_text_and_enter_set_the_default_command_line
 e2e_test "Cancel leaves the bar and its settings alone" test_cancel_leaves_the_bar_alone
 e2e_test "Shift with the options button opens the settings file through the shell" \
   test_shift_opens_the_settings_file
