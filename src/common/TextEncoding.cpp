@@ -138,6 +138,45 @@ std::string SanitizeUtf8(std::string_view bytes) {
 
 namespace rilo {
 
+namespace {
+
+// True for strictly valid UTF-8 (no overlong forms, surrogates or code points past U+10FFFF)
+// that holds at least one multi-byte sequence: plain ASCII says nothing about the encoding.
+bool IsMultiByteUtf8(std::string_view bytes) {
+  bool multiByte = false;
+  for (std::size_t i = 0; i < bytes.size();) {
+    if (static_cast<unsigned char>(bytes[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t at = i;
+    NextUtf8(bytes, i);
+    if (i == at + 1) return false;  // an ill-formed sequence moves on by one byte
+    multiByte = true;
+  }
+  return multiByte;
+}
+
+}  // namespace
+
+TextFileEncoding GuessUnmarkedEncoding(std::string_view bytes) {
+  // Text in a code page or in UTF-8 has no NUL bytes; UTF-16 has one in every code unit below
+  // U+0100, which in a settings file is every bracket, "=" and line break, so in far more than
+  // one unit of eight. The side with more NULs is the high byte. A stray NUL, an odd size or a
+  // tie is not UTF-16.
+  if (bytes.size() % 2 == 0) {
+    std::size_t even = 0, odd = 0;
+    for (std::size_t i = 0; i < bytes.size(); i += 2) {
+      even += bytes[i] == '\0';
+      odd += bytes[i + 1] == '\0';
+    }
+    const std::size_t units = bytes.size() / 2;
+    if (odd > even && odd * 8 >= units) return TextFileEncoding::Utf16LENoMark;
+    if (even > odd && even * 8 >= units) return TextFileEncoding::Utf16BENoMark;
+  }
+  return IsMultiByteUtf8(bytes) ? TextFileEncoding::Utf8NoMark : TextFileEncoding::Ansi;
+}
+
 DecodedText DecodeTextFile(std::string_view bytes, const IAnsiCodec& ansi) {
   auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
   if (starts("\xEF\xBB\xBF")) return {TextFileEncoding::Utf8Bom, SanitizeUtf8(bytes.substr(3))};
@@ -146,6 +185,15 @@ DecodedText DecodeTextFile(std::string_view bytes, const IAnsiCodec& ansi) {
   }
   if (starts("\xFE\xFF")) {
     return {TextFileEncoding::Utf16BE, Utf16ToUtf8(Utf16FromBytes(bytes.substr(2), true))};
+  }
+  switch (const TextFileEncoding e = GuessUnmarkedEncoding(bytes)) {
+    case TextFileEncoding::Utf16LENoMark:
+    case TextFileEncoding::Utf16BENoMark:
+      return {e, Utf16ToUtf8(Utf16FromBytes(bytes, e == TextFileEncoding::Utf16BENoMark))};
+    case TextFileEncoding::Utf8NoMark:
+      return {e, std::string(bytes)};
+    default:
+      break;
   }
   return {TextFileEncoding::Ansi, SanitizeUtf8(ansi.ToUtf8(bytes))};
 }
@@ -159,6 +207,12 @@ std::string EncodeTextFile(std::string_view utf8, TextFileEncoding encoding,
       return "\xFF\xFE" + Utf16ToBytes(Utf8ToUtf16(utf8), false);
     case TextFileEncoding::Utf16BE:
       return "\xFE\xFF" + Utf16ToBytes(Utf8ToUtf16(utf8), true);
+    case TextFileEncoding::Utf8NoMark:
+      return std::string(utf8);
+    case TextFileEncoding::Utf16LENoMark:
+      return Utf16ToBytes(Utf8ToUtf16(utf8), false);
+    case TextFileEncoding::Utf16BENoMark:
+      return Utf16ToBytes(Utf8ToUtf16(utf8), true);
     case TextFileEncoding::Ansi:
       break;
   }

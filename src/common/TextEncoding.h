@@ -23,20 +23,33 @@ namespace rilo {
 
 class IAnsiCodec;
 
-// How a text file was stored: chosen by its byte-order mark, the ANSI code page without one.
-enum class TextFileEncoding { Ansi, Utf8Bom, Utf16LE, Utf16BE };
+// How a text file was stored: chosen by its byte-order mark; without one, UTF-16 when NUL bytes
+// fill every other position, UTF-8 when the bytes are valid UTF-8 with a multi-byte sequence,
+// the ANSI code page otherwise. The NoMark kinds are written back without a mark.
+enum class TextFileEncoding {
+  Ansi,
+  Utf8Bom,
+  Utf16LE,
+  Utf16BE,
+  Utf8NoMark,
+  Utf16LENoMark,
+  Utf16BENoMark
+};
 
 struct DecodedText {
   TextFileEncoding encoding = TextFileEncoding::Ansi;
   std::string text;  // UTF-8, always valid
 };
 
-// Decodes a whole file's bytes: a UTF-8, UTF-16 LE or UTF-16 BE byte-order mark selects that
-// encoding (the mark is dropped); otherwise the bytes are in the ANSI code page.
+// Decodes a whole file's bytes by the rule of TextFileEncoding (a mark is dropped).
 DecodedText DecodeTextFile(std::string_view bytes, const IAnsiCodec& ansi);
 
-// The inverse: the text in the given encoding, with its byte-order mark.
+// The inverse: the text in the given encoding, with its byte-order mark where it has one.
 std::string EncodeTextFile(std::string_view utf8, TextFileEncoding encoding,
                            const IAnsiCodec& ansi);
+
+// The encoding a file without a mark is taken to be in, by the rule above: Utf16LENoMark,
+// Utf16BENoMark, Utf8NoMark or Ansi.
+TextFileEncoding GuessUnmarkedEncoding(std::string_view bytes);
 
 }  // namespace rilo

@@ -54,14 +54,12 @@ int HexValue(char c) {
   return c - 'A' + 10;
 }
 
-// The name of a section header line (already trimmed): "[name]", optionally followed by blanks
-// and a ";" comment, as Windows' profile reader takes it. The last "]" closes the name.
+// The name of a section header line (already trimmed): "[" up to the last "]" on the line,
+// whatever follows it ("[Window] x", "[Window] = 1"), as Windows' profile reader takes it.
 std::optional<std::string_view> SectionHeader(std::string_view line) {
   if (line.size() < 2 || line.front() != '[') return std::nullopt;
   const std::size_t close = line.rfind(']');
   if (close == std::string_view::npos || close == 0) return std::nullopt;
-  const std::string_view rest = Trim(line.substr(close + 1));
-  if (!rest.empty() && rest.front() != ';') return std::nullopt;
   return Trim(line.substr(1, close - 1));
 }
 
@@ -211,14 +209,27 @@ void TIniFile::LoadFromBytes(std::string_view bytes, const IAnsiCodec& ansi) {
 
 std::string TIniFile::ToBytes(const IAnsiCodec& ansi) const {
   const std::string text = ToText();
-  if (encoding_ == TextFileEncoding::Ansi) {
-    // What the code page cannot hold would come back as "?" or a look-alike; such a file is
-    // written as UTF-8 with its mark instead, which reads back whole.
-    std::string bytes = EncodeTextFile(text, TextFileEncoding::Ansi, ansi);
-    if (DecodeTextFile(bytes, ansi).text == text) return bytes;
-    return EncodeTextFile(text, TextFileEncoding::Utf8Bom, ansi);
+  // Without a mark the bytes must read back as this text. What the code page cannot hold would
+  // come back as "?" or a look-alike, and ANSI bytes may happen to look like UTF-8; text without
+  // a mark may happen to look like another encoding. Such a file gets a mark instead.
+  TextFileEncoding marked = encoding_;
+  switch (encoding_) {
+    case TextFileEncoding::Ansi:
+    case TextFileEncoding::Utf8NoMark:
+      marked = TextFileEncoding::Utf8Bom;
+      break;
+    case TextFileEncoding::Utf16LENoMark:
+      marked = TextFileEncoding::Utf16LE;
+      break;
+    case TextFileEncoding::Utf16BENoMark:
+      marked = TextFileEncoding::Utf16BE;
+      break;
+    default:
+      return EncodeTextFile(text, encoding_, ansi);
   }
-  return EncodeTextFile(text, encoding_, ansi);
+  std::string bytes = EncodeTextFile(text, encoding_, ansi);
+  if (DecodeTextFile(bytes, ansi).text == text) return bytes;
+  return EncodeTextFile(text, marked, ansi);
 }
 
 TIniStatus TIniFile::Load(IFileSystem& fs, const IAnsiCodec& ansi, const std::string& path) {

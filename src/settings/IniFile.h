@@ -1,13 +1,14 @@
 // The settings file's INI engine: a whole-file document that is read from disk, changed in
 // memory and written back in one piece.
 //
-// Format: lines end in CR LF (a lone LF or CR is accepted on reading). "[name]" starts a section,
-// also when blanks and a ";" comment follow it (the last "]" on the line closes the name);
-// "key=value" inside a section is an entry. Names and values are trimmed of blanks (space, tab
-// and the other ASCII control characters). Empty lines, lines starting with ";", lines before the
-// first section and lines without "=" are dropped on reading. Sections and entries keep their
-// order; a repeated section continues the first one and a repeated key keeps its first value.
-// Writing gives each section as its header, its entries and one empty line.
+// Format: lines end in CR LF (a lone LF or CR is accepted on reading). A line starting with "["
+// and holding a "]" starts a section, whatever follows the last "]" (which closes the name), as
+// Windows' profile reader takes it; "key=value" inside a section is an entry. Names and values are
+// trimmed of blanks (space, tab and the other ASCII control characters). Empty lines, lines
+// starting with ";", lines before the first section and lines without "=" are dropped on reading.
+// Sections and entries keep their order; a repeated section continues the first one and a repeated
+// key keeps its first value. Writing gives each section as its header, its entries and one empty
+// line.
 //
 // Names are matched without regard to case by a fixed simple case fold (IniNameFold), not by the
 // locale's linguistic comparison: the Windows profile API compares names the same simple way, the
@@ -54,9 +55,10 @@ class TIniFile {
   // ANSI code page and is not an error; a file that cannot be read leaves the document empty and
   // returns the platform's error text.
   TIniStatus Load(IFileSystem& fs, const IAnsiCodec& ansi, const std::string& path);
-  // Writes the whole document in its encoding (with its byte-order mark) through an atomic
-  // replace, so a failure leaves the old file whole. An ANSI document (a new file included) whose
-  // text the code page cannot hold is written as UTF-8 with its mark instead, never lossily.
+  // Writes the whole document in its encoding (with its byte-order mark, or without one as it was
+  // read) through an atomic replace, so a failure leaves the old file whole. A document without a
+  // mark (a new file included) whose bytes would not read back as its text (characters the code
+  // page lacks, ANSI that would look like UTF-8) gets the mark of UTF-8, or of its UTF-16.
   TIniStatus Save(IFileSystem& fs, const IAnsiCodec& ansi, const std::string& path) const;
 
   // The same without a file: raw bytes in, raw bytes out (by the rule of Save).

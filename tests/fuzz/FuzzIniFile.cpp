@@ -47,11 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(reread.ToText() == text);
 
   // Through the file's encoding the document reads back as itself: it keeps its encoding, except
-  // that ANSI text the code page cannot hold is written as UTF-8.
+  // that ANSI text the code page cannot hold is written as UTF-8, and unmarked text whose bytes
+  // would not read back as itself gets a mark (or, with nothing but ASCII, reads back as ANSI).
   rilo::TIniFile once;
   once.LoadFromBytes(ini.ToBytes(ansi), ansi);
-  Check(once.Encoding() == ini.Encoding() || (ini.Encoding() == rilo::TextFileEncoding::Ansi &&
-                                              once.Encoding() == rilo::TextFileEncoding::Utf8Bom));
+  using E = rilo::TextFileEncoding;
+  const E was = ini.Encoding(), is = once.Encoding();
+  Check(is == was || (was == E::Ansi && is == E::Utf8Bom) ||
+        (was == E::Utf8NoMark && (is == E::Utf8Bom || is == E::Ansi)) ||
+        (was == E::Utf16LENoMark && (is == E::Utf16LE || is == E::Ansi)) ||
+        (was == E::Utf16BENoMark && (is == E::Utf16BE || is == E::Ansi)));
   Check(once.ToText() == text);
 
   // A written value reads back trimmed, whatever it holds, and cannot add lines.

@@ -149,9 +149,12 @@ TEST(IniFileFormat, AHeaderMayCarryAComment) {
       {"  [ Execute ]\t; a=b", "Execute"},  // a comment holding "=" is not an entry
       {"[Exe]cute] ; c", "Exe]cute"},
       {"[Execute] ; see [notes]", "Execute] ; see [notes"},  // the last "]" closes the name
-      {"[Execute] x", "Window"},
-      {"[Execute] = 1", "Window"},
+      // Whatever follows the "]" the profile reader of Windows takes the line as a header.
+      {"[Execute] # note", "Execute"},
+      {"[Execute] x", "Execute"},
+      {"[Execute] = 1", "Execute"},
       {"[Execute ; c", "Window"},
+      {"[Execute = 1", "Window"},
       {"[] ; c", ""},
   };
   for (const Case& c : cases) {
@@ -165,6 +168,15 @@ TEST(IniFileFormat, AHeaderMayCarryAComment) {
   TIniFile ini = Parsed("[Window]\r\nTop=1\r\n[Execute] ; launch settings\r\nKey=v\r\n");
   ini.WriteString("Window", "Left", "2");
   EXPECT_EQ(ini.ToText(), "[Window]\r\nTop=1\r\nLeft=2\r\n\r\n[Execute]\r\nKey=v\r\n\r\n");
+}
+
+// A header with text after it continues its section: the keys after it are not filed under the
+// section before, and writing them does not append a second header of that name.
+TEST(IniFileFormat, AHeaderWithTextAfterItContinuesItsSection) {
+  TIniFile ini = Parsed("[Window]\r\nTop=1\r\n[Other]\r\nRectMargin=4\r\n[Window] x\r\nLeft=2\r\n");
+  EXPECT_FALSE(ini.ValueExists("Other", "Left"));
+  ini.WriteInteger("Window", "Left", 5);
+  EXPECT_EQ(ini.ToText(), "[Window]\r\nTop=1\r\nLeft=5\r\n\r\n[Other]\r\nRectMargin=4\r\n\r\n");
 }
 
 TEST(IniFileFormat, WritingReplacesInPlaceAndAppendsInFirstWriteOrder) {
@@ -236,6 +248,90 @@ TEST(IniFileEncoding, RoundTripsByteForByteInTheEncodingItWasReadIn) {
       EXPECT_EQ(ini.ReadString("Execute", "DefaultCommandLine", ""), "ソ表ゾ");
     }
     EXPECT_EQ(ini.ToBytes(kAnsi), c.bytes);
+  }
+}
+
+// Files without a mark: what each byte string is taken as, a value read from it, and that it is
+// written back byte for byte. Editors save UTF-8 without a mark; CP932 text is never valid UTF-8
+// with its lead bytes, but a few half-width katakana pairs are, and are then read as UTF-8.
+TEST(IniFileEncoding, FilesWithoutAMarkAreRecognisedAndKeepTheirEncoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    TextFileEncoding encoding;
+    const char* section;
+    const char* key;
+    std::optional<std::string> value;  // nothing: bytes no code page reads; only the encoding
+  };
+  const Case cases[] = {
+      {"UTF-8",
+       "[Execute]\r\nDefaultCommandLine=C:\\文書\\既定.txt\r\n\r\n"
+       "[Custom]\r\nNote=日本語のメモ\r\n\r\n",
+       TextFileEncoding::Utf8NoMark, "Execute", "DefaultCommandLine", "C:\\文書\\既定.txt"},
+      {"UTF-8, one accented letter", "[W]\r\nK=Caf\xC3\xA9\r\n\r\n", TextFileEncoding::Utf8NoMark,
+       "W", "K", "Café"},
+      {"UTF-16 LE", "[\0T\0]\0\r\0\n\0F\0=\0\xE1\x30\r\0\n\0\r\0\n\0"s,
+       TextFileEncoding::Utf16LENoMark, "T", "F", "メ"},
+      {"UTF-16 BE", "\0[\0T\0]\0\r\0\n\0F\0=\x30\xE1\0\r\0\n\0\r\0\n"s,
+       TextFileEncoding::Utf16BENoMark, "T", "F", "メ"},
+      // U+4E00 has a NUL low byte: NULs on both sides, more on the high byte's.
+      {"UTF-16 LE with 一", "[\0T\0]\0\r\0\n\0F\0=\0\0\x4E\0\x4E\r\0\n\0\r\0\n\0"s,
+       TextFileEncoding::Utf16LENoMark, "T", "F", "一一"},
+      {"CP932", "[W]\r\nK=\x83\x81\x83\x43\x83\x8A\x83\x49\r\n\r\n", TextFileEncoding::Ansi, "W",
+       "K", "メイリオ"},
+      {"CP932 half-width katakana", "[W]\r\nK=\xB1\xB2\xB3\r\n\r\n", TextFileEncoding::Ansi, "W",
+       "K", "ｱｲｳ"},
+      {"CP932 that is valid UTF-8", "[W]\r\nK=\xC2\xB1\r\n\r\n", TextFileEncoding::Utf8NoMark, "W",
+       "K", "±"},
+      {"overlong UTF-8 form (CP932 half-width katakana)", "[W]\r\nK=\xC0\xAF\r\n\r\n",
+       TextFileEncoding::Ansi, "W", "K", "ﾀｯ"},
+      {"UTF-8 of a surrogate", "[W]\r\nK=\xED\xA0\x80\r\n\r\n", TextFileEncoding::Ansi, "W", "K",
+       std::nullopt},
+      {"ASCII", "[W]\r\nK=plain\r\n\r\n", TextFileEncoding::Ansi, "W", "K", "plain"},
+      {"a stray NUL in ASCII", "[Window]\r\nTop=1\r\nLeft=2\0xy\r\n\r\n"s, TextFileEncoding::Ansi,
+       "Window", "Top", "1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIniFile ini;
+    ini.LoadFromBytes(c.bytes, kAnsi);
+    EXPECT_EQ(ini.Encoding(), c.encoding);
+    if (!c.value) continue;
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "?"), *c.value);
+    EXPECT_EQ(ini.ToBytes(kAnsi), c.bytes);
+  }
+}
+
+// The bytes of an unmarked file must read back as its text; where they would not, the file gets
+// the mark of its encoding (UTF-8 for ANSI) rather than come back as something else.
+TEST(IniFileEncoding, UnmarkedBytesThatWouldReadBackOtherwiseGetAMark) {
+  struct Case {
+    const char* name;
+    std::string fileBytes;
+    std::string value;
+    std::string written;  // the bytes of "[W]\r\nK=" + value + "\r\n\r\n"
+  };
+  std::string twelveOnes, twelveOnesLE;  // U+4E00 has a NUL low byte
+  for (int i = 0; i < 12; ++i) twelveOnes += "一", twelveOnesLE += "\0\x4E"s;
+  const Case cases[] = {
+      // Half-width "ﾂｱ" is C2 B1 in CP932, which is UTF-8 for "±".
+      {"ANSI text that looks like UTF-8", "", "ﾂｱ", "\xEF\xBB\xBF[W]\r\nK=ﾂｱ\r\n\r\n"},
+      {"UTF-8 text now plain ASCII", "[W]\r\nK=\xC3\xA9\r\n", "e", "[W]\r\nK=e\r\n\r\n"},
+      {"UTF-8 text kept", "[W]\r\nK=\xC3\xA9\r\n", "日本", "[W]\r\nK=日本\r\n\r\n"},
+      // More code units with a NUL low byte than ASCII ones would read back as big-endian.
+      {"UTF-16 LE text that looks big-endian", "[\0W\0]\0\r\0\n\0K\0=\0x\0\r\0\n\0"s, twelveOnes,
+       "\xFF\xFE[\0W\0]\0\r\0\n\0K\0=\0"s + twelveOnesLE + "\r\0\n\0\r\0\n\0"s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TIniFile ini;
+    ini.LoadFromBytes(c.fileBytes, kAnsi);
+    ini.WriteString("W", "K", c.value);
+    const std::string bytes = ini.ToBytes(kAnsi);
+    EXPECT_EQ(bytes, c.written);
+    TIniFile reread;
+    reread.LoadFromBytes(bytes, kAnsi);
+    EXPECT_EQ(reread.ReadString("W", "K", ""), c.value);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,12 @@ const char* EncodingName(TextFileEncoding e) {
       return "UTF-16 LE";
     case TextFileEncoding::Utf16BE:
       return "UTF-16 BE";
+    case TextFileEncoding::Utf8NoMark:
+      return "UTF-8 without mark";
+    case TextFileEncoding::Utf16LENoMark:
+      return "UTF-16 LE without mark";
+    case TextFileEncoding::Utf16BENoMark:
+      return "UTF-16 BE without mark";
   }
   return "?";
 }
@@ -259,6 +266,58 @@ TEST_F(IniInterop, HeadersWithACommentMeanTheSameToWindows) {
     EXPECT_EQ(ProfileString(file, L"Window", L"Key"), L"<default>");
     EXPECT_FALSE(ini.ValueExists("Window", "Key"));
   }
+}
+
+// The profile reader takes a line as a header whatever follows its "]": the keys after it belong
+// to that section, not to the one before, for it and for us, also after our write-back.
+TEST_F(IniInterop, HeadersWithTextAfterTheBracketMeanTheSameToWindows) {
+  const char* const rows[] = {"[Window] # note", "[Window] x", "[Window] = 1"};
+  const std::vector<std::wstring> sections{L"Other", L"Window"};
+  int n = 0;
+  for (const char* row : rows) {
+    SCOPED_TRACE(row);
+    const std::wstring file = folder.File(L"after" + std::to_wstring(++n) + L".ini");
+    PutBytes(file, "[Other]\r\nRectMargin=4\r\n"s + row + "\r\nKey=v\r\n");
+    ASSERT_EQ(ProfileList(file, nullptr), sections);
+    ASSERT_EQ(ProfileString(file, L"Window", L"Key"), L"v");
+
+    TIniFile ini;
+    ASSERT_TRUE(ini.Load(fs, ansi, Narrow(file)));
+    EXPECT_EQ(ini.SectionNames(), (std::vector<std::string>{"Other", "Window"}));
+    EXPECT_EQ(ini.ReadString("Window", "Key", "<none>"), "v");
+    EXPECT_FALSE(ini.ValueExists("Other", "Key"));
+
+    ini.WriteInteger("Window", "Left", 2);
+    ASSERT_TRUE(ini.Save(fs, ansi, Narrow(file)));
+    EXPECT_EQ(ProfileList(file, nullptr), sections);
+    EXPECT_EQ(ProfileString(file, L"Window", L"Key"), L"v");
+    EXPECT_EQ(ProfileString(file, L"Window", L"Left"), L"2");
+    EXPECT_EQ(ProfileString(file, L"Other", L"Key"), L"<default>");
+  }
+}
+
+// A file an editor saved as UTF-8 without a mark reads right through the system's code page
+// (932 or 1252), and goes back as UTF-8 without a mark, not converted a second time.
+TEST_F(IniInterop, Utf8WithoutAMarkIsReadAndKeptUnderTheCodePage) {
+  const std::string original =
+      "[Execute]\r\nDefaultCommandLine=C:\\文書\\既定.txt\r\n\r\n"
+      "[Custom]\r\nNote=日本語のメモ\r\n\r\n";
+  const std::wstring file = folder.File(L"utf8.ini");
+  PutBytes(file, original);
+  ASSERT_TRUE(UpdateIniFile(fs, ansi, Narrow(file), [](TIniFile& ini) {
+    EXPECT_EQ(ini.Encoding(), TextFileEncoding::Utf8NoMark);
+    EXPECT_EQ(ini.ReadString("Execute", "DefaultCommandLine", ""), "C:\\文書\\既定.txt");
+    EXPECT_EQ(ini.ReadString("Custom", "Note", ""), "日本語のメモ");
+    ini.WriteInteger("Window", "Top", 5);
+  }));
+  EXPECT_EQ(GetBytes(file), original + "[Window]\r\nTop=5\r\n\r\n") << "GetACP " << GetACP();
+}
+
+// The code page a run was started for (LANG under Wine) is the one the tests see.
+TEST(IniCodePage, IsTheOneTheRunAskedFor) {
+  const char* wanted = std::getenv("RILO_EXPECT_ACP");
+  if (wanted == nullptr) GTEST_SKIP() << "no code page asked for; running under " << GetACP();
+  EXPECT_EQ(std::to_string(GetACP()), wanted);
 }
 
 class IniFileSystem : public ::testing::Test {
