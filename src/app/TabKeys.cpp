@@ -29,7 +29,13 @@ std::optional<std::uint8_t> ModifierOf(const std::string& name) {
   if (name == "ctrl" || name == "control") return hkCtrl;
   if (name == "shift") return hkShift;
   if (name == "alt") return hkAlt;
+  if (name == "win") return hkWin;
   return std::nullopt;
+}
+
+// Without Ctrl, Alt or Win a key is the editor's typing (Shift only makes capitals).
+bool HasCommandModifier(std::uint8_t modifiers) {
+  return (modifiers & (hkCtrl | hkAlt | hkWin)) != 0;
 }
 
 std::optional<std::uint8_t> KeyOf(const std::string& name) {
@@ -90,7 +96,7 @@ std::optional<THotKey> ParseHotKey(std::string_view text) {
       return std::nullopt;
     }
   }
-  if (!haveKey) return std::nullopt;
+  if (!haveKey || !HasCommandModifier(k.Modifiers)) return std::nullopt;
   return k;
 }
 
@@ -103,6 +109,7 @@ std::optional<std::uint8_t> ParseModifiers(std::string_view text) {
     if (!bit) return std::nullopt;
     m |= *bit;
   }
+  if (!HasCommandModifier(m)) return std::nullopt;
   return m;
 }
 

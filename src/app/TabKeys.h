@@ -16,8 +16,8 @@ namespace rilo {
 
 class TIniFile;
 
-// The system's modifier bits (MOD_ALT, MOD_CONTROL, MOD_SHIFT).
-enum THotKeyModifier : std::uint8_t { hkAlt = 1, hkCtrl = 2, hkShift = 4 };
+// The system's modifier bits (MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN).
+enum THotKeyModifier : std::uint8_t { hkAlt = 1, hkCtrl = 2, hkShift = 4, hkWin = 8 };
 
 struct THotKey {
   std::uint8_t Modifiers = 0;
@@ -28,9 +28,11 @@ struct THotKey {
 };
 
 // "Ctrl+Shift+Tab", "alt+f5": modifiers and one key, in any letter case, any order of the
-// modifiers. Nothing for an empty text, an unknown name, no key or two keys.
+// modifiers. Nothing for an empty text, an unknown name, no key or two keys, and nothing without
+// Ctrl, Alt or Win: a hot key of plain or shifted typing would take that key from the editor.
 std::optional<THotKey> ParseHotKey(std::string_view text);
-// "Alt", "Ctrl+Alt": one or more modifiers and no key; nothing otherwise.
+// "Alt", "Ctrl+Alt": one or more modifiers and no key, Ctrl, Alt or Win among them; nothing
+// otherwise.
 std::optional<std::uint8_t> ParseModifiers(std::string_view text);
 
 // Section [Keyboard] of the settings file (TTabKeySettings). Missing keys keep the values in

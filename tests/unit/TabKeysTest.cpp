@@ -24,7 +24,15 @@ TEST(TabKeys, KeyNamesParseInAnyCaseAndUnknownOnesTurnTheBindingOff) {
       {"ctrl+pagedown", THotKey{hkCtrl, 0x22}},
       {"Ctrl+q", THotKey{hkCtrl, 'Q'}},
       {"Alt+7", THotKey{hkAlt, '7'}},
-      {"Tab", THotKey{0, 0x09}},
+      {"Win+Tab", THotKey{hkWin, 0x09}},
+      {"shift+win+F3", THotKey{hkShift | hkWin, 0x72}},
+      {"Shift+Alt+Home", THotKey{hkShift | hkAlt, 0x24}},
+      // Keys of plain or shifted typing stay the editor's.
+      {"Tab", std::nullopt},
+      {"Shift+Tab", std::nullopt},
+      {"A", std::nullopt},
+      {"Shift+1", std::nullopt},
+      {"F5", std::nullopt},
       {"", std::nullopt},
       {"Ctrl+", std::nullopt},
       {"Ctrl", std::nullopt},
@@ -41,6 +49,9 @@ TEST(TabKeys, KeyNamesParseInAnyCaseAndUnknownOnesTurnTheBindingOff) {
   EXPECT_EQ(ParseModifiers(""), std::nullopt);
   EXPECT_EQ(ParseModifiers("Alt+1"), std::nullopt);
   EXPECT_EQ(ParseModifiers("Meta"), std::nullopt);
+  EXPECT_EQ(ParseModifiers("Win"), hkWin);
+  EXPECT_EQ(ParseModifiers("Shift+Alt"), hkShift | hkAlt);
+  EXPECT_EQ(ParseModifiers("Shift"), std::nullopt) << "Shift+1 .. Shift+9 are typing";
 }
 
 TEST(TabKeys, EachKeySelectsItsTab) {
