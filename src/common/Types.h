@@ -75,6 +75,13 @@ struct TFontDesc {
   }
 };
 
+// The point sizes the system's font dialogs accept. Beyond them a size means nothing on a screen
+// and overflows a rich edit's height in twips (size * 20).
+inline constexpr int kMinFontSize = 1, kMaxFontSize = 1638;
+constexpr int ClampFontSize(int points) {
+  return points < kMinFontSize ? kMinFontSize : points > kMaxFontSize ? kMaxFontSize : points;
+}
+
 }  // namespace rilo
 
 template <>

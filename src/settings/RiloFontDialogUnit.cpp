@@ -261,7 +261,7 @@ void TRiloFontDialog::LoadFont(IFormControls& f, const TFontDesc& font) {
   f.SetItemIndex(kFontBox, found);
   const bool italic = (font.Style & fsItalic) != 0, bold = (font.Style & fsBold) != 0;
   f.SetItemIndex(kStyleBox, italic && bold ? 3 : italic ? 1 : bold ? 2 : 0);
-  const std::string size = std::to_string(font.Size);
+  const std::string size = std::to_string(ClampFontSize(font.Size));
   const std::vector<std::string> sizes = f.Items(kSizeBox);
   const auto entry = std::find(sizes.begin(), sizes.end(), size);
   if (entry != sizes.end()) {
@@ -292,7 +292,7 @@ void TRiloFontDialog::SetSampleFont(IFormControls& f) {
       s.Style = 0;
       break;
   }
-  s.Size = FontSizeFromText(f.Text(kSizeBox));
+  s.Size = ClampFontSize(FontSizeFromText(f.Text(kSizeBox)));
   if (f.Checked("UnderLineCheckBox")) s.Style |= fsUnderline;
   if (f.Checked("StrikeOutCheckBox")) s.Style |= fsStrikeOut;
   s.Color = f.Color(kPicker);

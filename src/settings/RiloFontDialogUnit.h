@@ -38,7 +38,8 @@ const std::vector<TCharsetName>& CharsetNames();
 // name that was selected before (no selection when it is gone).
 void ArrangeFontList(IFormControls& form, const std::string& box, const ITextCompare& compare);
 
-// The size a size text gives: a whole number as typed (0 and negatives too), else 10.
+// The size a size text gives: a whole number as typed (0 and negatives too), else 10. The dialog
+// shows and composes it within the font dialogs' range (ClampFontSize).
 int FontSizeFromText(const std::string& text);
 
 class TRiloFontDialog : public IFormLogic {

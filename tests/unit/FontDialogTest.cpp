@@ -196,6 +196,35 @@ TEST_F(FontDialogTest, SizeTextsThatAreNoWholeNumberGiveTenPoints) {
   EXPECT_EQ(live.form.At(kSample).Font.Size, 12);
 }
 
+// Sizes beyond what the system's font dialogs accept (1 to 1638 points) are taken as the nearest
+// of those, typed or loaded: 1638 points is the largest whose height in twips fits 16 bits.
+TEST_F(FontDialogTest, SizesAreKeptToTheRangeOfTheSystemsFontDialogs) {
+  struct Case {
+    const char* typed;
+    int size;
+  } cases[] = {{"1638", 1638}, {"1639", 1638}, {"2147483647", 1638}, {"1", 1},
+               {"0", 1},       {"-3", 1},      {"-99999", 1},        {"abc", 10}};
+  Live live(*this, Font("Arial", 14));
+  for (const auto& c : cases) {
+    live.form.Type(kSizeBox, c.typed);
+    EXPECT_EQ(live.form.At(kSample).Font.Size, c.size) << c.typed;
+  }
+
+  const struct {
+    int loaded;
+    const char* shown;
+  } loads[] = {{100000, "1638"}, {2147483647, "1638"}, {0, "1"}, {-20, "1"}, {1638, "1638"}};
+  for (const auto& l : loads) {
+    TFontDesc font = Font("Arial", l.loaded);
+    EXPECT_TRUE(Run(font, [&](MemoryForm& f) {
+      EXPECT_EQ(f.Text(kSizeBox), l.shown) << l.loaded;
+      f.Click("BitBtn1");
+      return TModalResult::mrNone;
+    }));
+    EXPECT_EQ(font.Size, std::stoi(l.shown)) << l.loaded;
+  }
+}
+
 TEST_F(FontDialogTest, ASystemColourShowsItsValueInTheEditsUntilAnEditChangesIt) {
   colors.colors[15] = 0xC8D0D4;  // clBtnFace: R 212, G 208, B 200
   Live live(*this, Font("Arial", 9, 0, clBtnFace));
