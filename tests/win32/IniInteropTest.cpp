@@ -383,6 +383,45 @@ TEST_F(IniFileSystem, SaveReplacesTheFileInsteadOfRewritingIt) {
   EXPECT_EQ(GetBytes(oldFile), old);
 }
 
+// A save keeps the file's attributes: a hidden settings file stays hidden.
+TEST_F(IniFileSystem, SaveKeepsTheFilesAttributes) {
+  const DWORD cases[] = {FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM,
+                         FILE_ATTRIBUTE_ARCHIVE};
+  for (DWORD attributes : cases) {
+    SCOPED_TRACE(attributes);
+    PutBytes(file, "[Window]\r\nTop=1\r\n");
+    ASSERT_TRUE(SetFileAttributesW(file.c_str(), attributes));
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    ASSERT_EQ(GetFileAttributesW(file.c_str()) & kept, attributes & kept);
+    const FileWriteResult w = fs.WriteAllAtomic(path, "[Window]\r\nTop=2\r\n");
+    ASSERT_TRUE(w.ok) << w.error;
+    EXPECT_EQ(GetBytes(file), "[Window]\r\nTop=2\r\n");
+    EXPECT_EQ(GetFileAttributesW(file.c_str()) & kept, attributes & kept);
+    EXPECT_EQ(folder.Names(), std::vector<std::wstring>{L"リロタブ.ini"});
+    SetFileAttributesW(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+  }
+}
+
+// A settings file that is a symbolic link stays one: the file it leads to gets the contents.
+// Wine makes no symbolic links (CreateSymbolicLinkW does nothing there); the end-to-end test
+// covers a link made by the host.
+TEST_F(IniFileSystem, SaveWritesThroughASymbolicLink) {
+  const std::wstring real = folder.File(L"real.ini");
+  PutBytes(real, "[Window]\r\nTop=1\r\n");
+  const DWORD allowUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  CreateSymbolicLinkW(file.c_str(), real.c_str(), allowUnprivileged);
+  const DWORD linkAttributes = GetFileAttributesW(file.c_str());
+  if (linkAttributes == INVALID_FILE_ATTRIBUTES ||
+      (linkAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+    GTEST_SKIP() << "this system made no symbolic link";
+  }
+  const FileWriteResult w = fs.WriteAllAtomic(path, "[Window]\r\nTop=2\r\n");
+  ASSERT_TRUE(w.ok) << w.error;
+  EXPECT_NE(GetFileAttributesW(file.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u);
+  EXPECT_EQ(GetBytes(real), "[Window]\r\nTop=2\r\n");
+  EXPECT_EQ(GetBytes(file), "[Window]\r\nTop=2\r\n");
+}
+
 TEST_F(IniFileSystem, ReadingSharesWithReadersButNotWriters) {
   PutBytes(file, "[Window]\r\nTop=1\r\n");
   {

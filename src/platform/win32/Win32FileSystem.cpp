@@ -43,6 +43,40 @@ FileWriteResult WriteFailure(DWORD code, const std::wstring& temp) {
   return {false, SystemErrorText(code)};
 }
 
+// The file a path leads to once every link is followed; the path itself when it does not exist
+// or the system cannot say. Wine reports host symbolic links only here, not as reparse points.
+std::wstring FinalPath(const std::wstring& path) {
+  FileHandle file(CreateFileW(path.c_str(), 0,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!file.Valid()) return path;
+  std::wstring final(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const DWORD n = GetFinalPathNameByHandleW(
+        file.Get(), final.data(), static_cast<DWORD>(final.size()), FILE_NAME_NORMALIZED);
+    if (n == 0) return path;
+    if (n < final.size()) {
+      final.resize(n);
+      return final;
+    }
+    final.assign(n, L'\0');  // n is the size needed, with its terminating NUL
+  }
+  return path;
+}
+
+// Wine's ReplaceFileW is a rename that keeps no attributes and leaves a temporary file of its
+// own ("rf*.tmp") beside the file: empty when it fails, the old contents while a reader holds
+// the file. There the plain rename is used.
+bool SystemReplaceKeepsIdentity() {
+  static const bool windows =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr;
+  return windows;
+}
+
+// The attributes a save keeps; read-only is refused before, the rest belong to the new file.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 }  // namespace
 
 std::string SystemErrorText(unsigned long code) {
@@ -100,7 +134,7 @@ FileReadResult Win32FileSystem::ReadAll(const std::string& path) {
 }
 
 FileWriteResult Win32FileSystem::WriteAllAtomic(const std::string& path, const std::string& bytes) {
-  const std::wstring target = Widen(path);
+  const std::wstring target = FinalPath(Widen(path));
   const std::wstring temp = target + L".tmp";
   // Windows refuses to rename over a read-only file; Wine does not, so ask first.
   const DWORD attributes = GetFileAttributesW(target.c_str());
@@ -133,9 +167,29 @@ FileWriteResult Win32FileSystem::WriteAllAtomic(const std::string& path, const s
     }
     if (!file.Close()) return WriteFailure(GetLastError(), temp);
   }
-  if (!MoveFileExW(temp.c_str(), target.c_str(),
-                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    return WriteFailure(GetLastError(), temp);
+  const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
+  if (!existed || !SystemReplaceKeepsIdentity()) {
+    if (!MoveFileExW(temp.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return WriteFailure(GetLastError(), temp);
+    }
+    if (!existed) return {true, {}};
+  } else if (!ReplaceFileW(target.c_str(), temp.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                           nullptr, nullptr)) {
+    const DWORD code = GetLastError();
+    // Past these two the old file is gone from its name (moved aside or removed) and the new one
+    // still has the temporary name: a rename puts the new contents in place after all.
+    const bool oldFileGone =
+        code == ERROR_UNABLE_TO_MOVE_REPLACEMENT || code == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2;
+    if (!oldFileGone || !MoveFileExW(temp.c_str(), target.c_str(),
+                                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return WriteFailure(code, temp);
+    }
+  }
+  const DWORD now = GetFileAttributesW(target.c_str());
+  if (now != INVALID_FILE_ATTRIBUTES && (now & kKeptAttributes) != (attributes & kKeptAttributes)) {
+    const DWORD kept = attributes & kKeptAttributes;
+    SetFileAttributesW(target.c_str(), kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL);
   }
   return {true, {}};
 }

@@ -15,12 +15,13 @@ class Win32FileSystem : public IFileSystem {
  public:
   bool FileExists(const std::string& path) override;
   FileReadResult ReadAll(const std::string& path) override;
-  // Writes "<path>.tmp" beside the target, flushes it to disk, then renames it over the target
-  // with MoveFileExW (MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH): a single rename, so a
-  // crash leaves the old or the new file. It works the same for a new file. A read-only target is
+  // Writes "<file>.tmp" beside the file, flushes it to disk, then puts it in the file's place in
+  // one step, so a crash leaves the old or the new file. The file keeps its identity: a symbolic
+  // link is written through (the file it leads to is replaced, the link stays), and an existing
+  // file is replaced with ReplaceFileW, which keeps its attributes and access rights. A new file,
+  // and any file under Wine (whose ReplaceFileW is a rename with leftovers), is renamed into
+  // place with MoveFileExW; the old file's attributes are then put back. A read-only file is
   // refused, as Windows does (Wine would replace it). A failed write removes the temporary file.
-  // ReplaceFileW is not used: it fails for a missing target, and some of its failures leave the
-  // old file under another name.
   FileWriteResult WriteAllAtomic(const std::string& path, const std::string& bytes) override;
 };
 

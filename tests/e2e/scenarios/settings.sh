@@ -48,8 +48,30 @@ test_reachability_brings_a_lost_window_back() {
   expect_eq "0 0" "$(probe rect TRiloTabMainForm | cut -d' ' -f1-2)" "moved back to the origin"
 }
 
+test_a_linked_settings_file_stays_a_link() {
+  # The settings file is a link (made by the host: Wine makes none) to a file kept elsewhere.
+  mkdir -p "$E2E_DIR/app" "$E2E_DIR/store"
+  rm -f "$E2E_DIR/store/"*
+  printf '[Window]\r\nLeft=150\r\nTop=120\r\n[Plugin]\r\nAnswer=42\r\n' \
+    >"$E2E_DIR/store/settings.ini"
+  ln -s "$E2E_DIR/store/settings.ini" "$E2E_DIR/app/RiloTab.ini"
+  bar_start
+  expect_eq "150 120" "$(probe rect TRiloTabMainForm | cut -d' ' -f1-2)" "read through the link"
+  probe close-bar >/dev/null
+  wait_until 5 bar_gone || fail "the bar did not close"
+  [ -L "$E2E_DIR/app/RiloTab.ini" ] || fail "the link became a plain file"
+  local text
+  text="$(tr -d '\r' <"$E2E_DIR/store/settings.ini")"
+  expect_match '^Left=150$' "$text" "left"
+  expect_match '^Width=[0-9]+$' "$text" "written by the bar"
+  expect_match '^Answer=42$' "$text" "unknown key kept"
+  expect_eq "settings.ini" "$(ls "$E2E_DIR/store")" "nothing left beside the file"
+}
+
 e2e_begin
 e2e_test "a prepared settings file shapes the window and is written back" \
   test_prepared_file_shapes_the_window_and_comes_back
 e2e_test "a window saved out of reach opens at the origin" test_reachability_brings_a_lost_window_back
+e2e_test "a settings file that is a link is written through it" \
+  test_a_linked_settings_file_stays_a_link
 e2e_end
