@@ -75,13 +75,20 @@ void OpenDocument(TLaunchPorts ports, std::string_view exePath, std::string_view
 
 TOpenFileRequest HelpFileRequest(std::string_view exePath) {
   std::string folder = FolderOf(exePath);
-  if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
-  return {"RiloQuend ヘルプファイルの場所を指定してください",
-          "RiloQuend ヘルプファイル|Help.rla|全ての Rilo ファイル|*.rla|全てのファイル|*.*",
-          kHelpDocumentName,
-          std::move(folder),
-          true,
-          true};
+  // A drive's root keeps its delimiter: "C:" alone is drive C's current folder.
+  const bool driveRoot = folder.size() == 3 && folder[1] == ':';
+  if (!driveRoot && !folder.empty() && (folder.back() == '\\' || folder.back() == '/')) {
+    folder.pop_back();
+  }
+  TOpenFileRequest r;
+  r.Title = "RiloQuend ヘルプファイルの場所を指定してください";
+  r.Filter = "RiloQuend ヘルプファイル|Help.rla|全ての Rilo ファイル|*.rla|全てのファイル|*.*";
+  r.FileName = kHelpDocumentName;
+  r.InitialDir = std::move(folder);
+  r.FileMustExist = true;
+  r.Resizable = true;
+  r.ShowReadOnly = true;  // the dialog's plain default: the box shown, not ticked
+  return r;
 }
 
 void OpenHelp(TLaunchPorts ports, std::string_view exePath, std::string& helpFileName,

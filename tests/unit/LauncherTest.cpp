@@ -201,6 +201,8 @@ TEST_F(LauncherTest, MissingHelpAsksForItsPlace) {
   EXPECT_EQ(request->InitialDir, "C:\\Tools\\RiloTab");
   EXPECT_TRUE(request->FileMustExist);
   EXPECT_TRUE(request->Resizable);
+  EXPECT_TRUE(request->ShowReadOnly);
+  EXPECT_FALSE(request->ReadOnlyChecked);
   // Cancelled: the tested path stays, so the next press asks again.
   EXPECT_EQ(help, "D:\\gone\\Help.rla");
   EXPECT_TRUE(shell_.calls.empty());
@@ -210,6 +212,19 @@ TEST_F(LauncherTest, MissingHelpAsksForItsPlace) {
   EXPECT_EQ(help, "E:\\manuals\\Help.rla");
   ASSERT_EQ(shell_.calls.size(), 1u);
   EXPECT_EQ(shell_.calls[0].parameters, HelpParameters("E:\\manuals\\Help.rla"));
+}
+
+TEST(HelpFileRequest, StartsInTheBarsFolderEvenAtADrivesRoot) {
+  const struct {
+    const char* exe;
+    const char* folder;
+  } cases[] = {
+      {"C:\\Tools\\RiloTab\\RiloTab.exe", "C:\\Tools\\RiloTab"},
+      {"C:\\RiloTab.exe", "C:\\"},  // not "C:", the drive's current folder
+      {"D:/RiloTab.exe", "D:/"},
+      {"\\\\server\\share\\RiloTab.exe", "\\\\server\\share"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HelpFileRequest(c.exe).InitialDir, c.folder) << c.exe;
 }
 
 }  // namespace

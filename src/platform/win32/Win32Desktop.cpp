@@ -181,6 +181,8 @@ std::optional<std::string> Win32Dialogs::OpenFile(const TOpenFileRequest& reques
   ofn.nMaxFile = static_cast<DWORD>(file.size());
   ofn.lpstrInitialDir = dir.empty() ? nullptr : dir.c_str();
   ofn.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  // The bar's current folder stays put whatever folder the user browsed to: the editors it starts
+  // later inherit it, and a relative default command line must keep its meaning.
   ofn.Flags = OFN_EXPLORER | OFN_NOCHANGEDIR | (request.ShowReadOnly ? 0 : OFN_HIDEREADONLY) |
               (request.ReadOnlyChecked ? OFN_READONLY : 0) |
               (request.FileMustExist ? OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST : 0) |
