@@ -505,7 +505,7 @@ void TRiloTabMainForm::BookMarksActionExecute(TAction&) {
   const TControlDef* button = MainFormDef().Find("BookMarksSpeedButton");
   const TPoint screen = FView.ControlToScreen(button->Name, {button->Left, button->Top});
   BookMarksPopupMenuPopup();
-  const TMenuItem* chosen = FView.PopupMenuTree(FBookMarksPopupMenu, screen);
+  const std::optional<TMenuItem> chosen = FView.PopupMenuTree(FBookMarksPopupMenu, screen);
   if (chosen) BookmarkItemClick(chosen->Tag);
 }
 

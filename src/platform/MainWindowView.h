@@ -2,6 +2,7 @@
 // with the real window and its controls, and tests with plain objects.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "common/Types.h"
@@ -51,8 +52,8 @@ class IMainWindowView {
   virtual void SetTopMostZOrder(bool topMost) = 0;
   // Shows a popup menu of the form at a screen point; returns when it has closed.
   virtual void PopupMenu(const std::string& menuName, TPoint screen) = 0;
-  // Shows a menu built at run time; the entry the user chose, or nullptr.
-  virtual const TMenuItem* PopupMenuTree(const TMenuItem& root, TPoint screen) = 0;
+  // Shows a menu built at run time; a copy of the entry the user chose, if any.
+  virtual std::optional<TMenuItem> PopupMenuTree(const TMenuItem& root, TPoint screen) = 0;
   // System hot keys delivered to this window.
   virtual IHotKeys& HotKeys() = 0;
   // Shows forms modally over this window.

@@ -2,6 +2,7 @@
 // that gives back the entry the user chose.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct TMenuItem {
   bool Checked = false;
   bool Separator = false;
   std::vector<TMenuItem> Items;  // not empty: the entry opens a submenu
+  // Set: the entry opens a submenu whose entries this makes only when it opens, so that a large
+  // tree costs only what the user looks at. Back ends call it through ExpandSubmenu.
+  std::function<std::vector<TMenuItem>()> Lazy;
+
+  bool HasSubmenu() const { return !Items.empty() || Lazy; }
 
   static TMenuItem Line() {
     TMenuItem m;
@@ -25,5 +31,16 @@ struct TMenuItem {
     return m;
   }
 };
+
+// Makes a lazy submenu's entries, once; gives the submenu's entries. Entries elsewhere in the
+// tree stay where they are.
+inline std::vector<TMenuItem>& ExpandSubmenu(TMenuItem& item) {
+  if (item.Lazy) {
+    auto make = std::move(item.Lazy);
+    item.Lazy = nullptr;
+    item.Items = make();
+  }
+  return item.Items;
+}
 
 }  // namespace rilo

@@ -175,14 +175,14 @@ INSTANTIATE_TEST_SUITE_P(Bookmarks, BookmarkMenuFromFile, ::testing::ValuesIn(kM
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BookmarkMenu, ItemsCarryWhatTheBackEndNeeds) {
-  const auto menu = BuildBookmarkMenu({"-", "A&B", "\tC"}, {"s", "/", "c"});
+  auto menu = BuildBookmarkMenu({"-", "A&B", "\tC"}, {"s", "/", "c"});
   ASSERT_EQ(menu.size(), 2u);
   EXPECT_TRUE(menu[0].Separator);
   EXPECT_EQ(menu[0].Caption, "-");
   EXPECT_EQ(menu[1].Caption, "A&B");
   EXPECT_FALSE(menu[1].Separator);
   EXPECT_EQ(menu[1].Image, TMenuImage::ClosedBook);
-  ASSERT_EQ(menu[1].Items.size(), 3u);
+  ASSERT_EQ(ExpandSubmenu(menu[1]).size(), 3u);
   EXPECT_EQ(menu[1].Items[0].Image, TMenuImage::None);  // the copy carries no image
   EXPECT_TRUE(menu[1].Items[1].Separator);
   EXPECT_EQ(menu[1].Items[2].Tag, 2);
@@ -204,12 +204,105 @@ TEST(BookmarkMenu, NestingIsBoundedAndNoNodeIsLost) {
         seen[static_cast<std::size_t>(m.Tag)] = true;
         ++nodes;
       }
-      self(self, m.Items, d + 1);
+      self(self, m.Lazy ? m.Lazy() : m.Items, d + 1);
     }
   };
   walk(walk, menu, 1);
   EXPECT_EQ(depth, kMaxBookmarkMenuDepth);
   EXPECT_EQ(nodes, tree.size());
+}
+
+TEST(BookmarkMenu, SubmenusAreMadeOnlyWhenTheyOpen) {
+  std::vector<TMenuItem> menu;
+  {
+    // The menu outlives the lists it was built from, as it does the next reading of the file.
+    const Lines tree{"A", "\tA1", "\t\tA11", "B", "\tB1"};
+    menu = BuildBookmarkMenu(tree, {"/", "/", "a11", "/", "b1"});
+  }
+  ASSERT_EQ(menu.size(), 2u);
+  for (const TMenuItem& m : menu) {
+    EXPECT_TRUE(m.Items.empty() && m.Lazy) << m.Caption << " made before it opened";
+  }
+  std::vector<TMenuItem>& a = ExpandSubmenu(menu[0]);
+  ASSERT_EQ(a.size(), 3u);
+  EXPECT_EQ(a[2].Caption, "A1");
+  EXPECT_TRUE(a[2].Items.empty() && a[2].Lazy) << "a deeper submenu made with its parent";
+  EXPECT_TRUE(menu[1].Items.empty() && menu[1].Lazy) << "a sibling's submenu made";
+  EXPECT_EQ(DumpMenu(ExpandSubmenu(a[2])), "A1 #1\n----\nA11 #2\n");
+  EXPECT_EQ(&ExpandSubmenu(menu[0]), &a) << "opened again, made again";
+}
+
+// The node entries of one level, read through its "…" entries (skip: the entries before the
+// level's own). Each menu shows at most the cap; a "…" entry, last and only in a full menu, says
+// how many of the level's entries are still to come.
+std::vector<int> ReadLevel(std::vector<TMenuItem> items, std::size_t skip) {
+  std::vector<int> tags;
+  std::vector<std::pair<std::size_t, std::string>> mores;  // entries read so far, caption
+  for (std::size_t from = skip; items.size() > from; from = 0) {
+    const bool more = items.back().Tag == -1;
+    const std::size_t shown = items.size() - from - (more ? 1 : 0);
+    for (std::size_t k = from; k < from + shown; ++k) {
+      EXPECT_NE(items[k].Tag, -1) << "a \"…\" entry before the last";
+      tags.push_back(items[k].Tag);
+    }
+    if (!more) {
+      EXPECT_LE(shown, kBookmarkMenuCap);
+      break;
+    }
+    EXPECT_EQ(shown, kBookmarkMenuCap);
+    mores.emplace_back(tags.size(), items.back().Caption);
+    std::vector<TMenuItem> next = ExpandSubmenu(items.back());
+    items = std::move(next);
+  }
+  for (const auto& [read, caption] : mores) {
+    EXPECT_EQ(caption, "…(残り " + std::to_string(tags.size() - read) + " 件)");
+  }
+  return tags;
+}
+
+TEST(BookmarkMenu, ALevelShowsTheCapAndGoesOnInALastEntry) {
+  const int cap = static_cast<int>(kBookmarkMenuCap);
+  struct Case {
+    const char* name;
+    Lines tree;
+    std::vector<std::size_t> open;  // positions of the submenus to open, level by level
+    int first, count;               // the level's nodes: indices first, first + 1, ...
+    std::size_t topEntries;
+  };
+  auto flat = [](int n, const std::string& indent) {
+    Lines t;
+    for (int i = 0; i < n; ++i) t.push_back(indent + "e" + std::to_string(i));
+    return t;
+  };
+  Lines folder = flat(2500, "\t");
+  folder.insert(folder.begin(), "F");
+  Lines chain;
+  for (int i = 0; i < 10000; ++i)
+    chain.push_back(std::string(static_cast<std::size_t>(i), '\t') + "d");
+  std::vector<std::size_t> down(kMaxBookmarkMenuDepth - 1, 2);  // into the first child each time
+  down[0] = 0;
+  const Case cases[] = {
+      {"Cap", flat(cap, ""), {}, 0, cap, kBookmarkMenuCap},
+      {"OneOver", flat(cap + 1, ""), {}, 0, cap + 1, kBookmarkMenuCap + 1},
+      {"ThirtyThousand", flat(30000, ""), {}, 0, 30000, kBookmarkMenuCap + 1},
+      {"FolderOfTwoAndAHalfThousand", folder, {0}, 1, 2500, 1},
+      // Nodes below the deepest submenu go beside each other there.
+      {"TenThousandNested", chain, down, static_cast<int>(kMaxBookmarkMenuDepth) - 1,
+       10000 - static_cast<int>(kMaxBookmarkMenuDepth) + 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<TMenuItem> items = BuildBookmarkMenu(c.tree, Lines(c.tree.size(), "/"));
+    EXPECT_EQ(items.size(), c.topEntries);
+    for (std::size_t position : c.open) {
+      ASSERT_LT(position, items.size());
+      std::vector<TMenuItem> inner = ExpandSubmenu(items[position]);
+      items = std::move(inner);
+    }
+    std::vector<int> want(static_cast<std::size_t>(c.count));
+    for (int k = 0; k < c.count; ++k) want[static_cast<std::size_t>(k)] = c.first + k;
+    EXPECT_EQ(ReadLevel(items, c.open.empty() ? 0 : 2), want);
+  }
 }
 
 class BookmarkClick : public ::testing::Test {

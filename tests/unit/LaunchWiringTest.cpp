@@ -203,14 +203,14 @@ const char kBookmarkFile[] =
 struct BookmarkBar : LaunchBar {
   BookmarkBar() {
     files.Put(kBookmarks, kBookmarkFile);
-    view.onPopupTree = [this](const TMenuItem& root, TPoint screen) -> const TMenuItem* {
+    view.onPopupTree = [this](TMenuItem& root, TPoint screen) -> const TMenuItem* {
       where.push_back(screen);
       return Find(root, choose);
     };
   }
-  static const TMenuItem* Find(const TMenuItem& m, int tag) {
-    for (const auto& item : m.Items) {
-      if (!item.Separator && item.Items.empty() && item.Tag == tag) return &item;
+  static const TMenuItem* Find(TMenuItem& m, int tag) {
+    for (auto& item : ExpandSubmenu(m)) {
+      if (!item.Separator && !item.HasSubmenu() && item.Tag == tag) return &item;
       if (const TMenuItem* inner = Find(item, tag)) return inner;
     }
     return nullptr;

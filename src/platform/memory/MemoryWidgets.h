@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -224,9 +225,12 @@ class MemoryMainWindowView : public IMainWindowView {
   void BeginCaptionMove(TPoint panelPoint) override { captionMoves.push_back(panelPoint); }
   void SetTopMostZOrder(bool topMost) override { zorderCalls.push_back(topMost); }
   void PopupMenu(const std::string& menuName, TPoint screen) override;
-  const TMenuItem* PopupMenuTree(const TMenuItem& root, TPoint screen) override {
+  std::optional<TMenuItem> PopupMenuTree(const TMenuItem& root, TPoint screen) override {
     trees.push_back(root);
-    return onPopupTree ? onPopupTree(root, screen) : nullptr;
+    if (!onPopupTree) return std::nullopt;
+    TMenuItem shown = root;  // the user opens its lazy submenus (ExpandSubmenu)
+    const TMenuItem* chosen = onPopupTree(shown, screen);
+    return chosen ? std::optional<TMenuItem>(*chosen) : std::nullopt;
   }
   IModalForms& ModalForms() override { return modalForms; }
   IHotKeys& HotKeys() override { return hotKeys; }
@@ -250,7 +254,7 @@ class MemoryMainWindowView : public IMainWindowView {
   std::function<void(const std::string&, TPoint)> onPopup;
   std::vector<std::string> popups;
   // Called while a runtime menu is up; returns the user's choice.
-  std::function<const TMenuItem*(const TMenuItem&, TPoint)> onPopupTree;
+  std::function<const TMenuItem*(TMenuItem&, TPoint)> onPopupTree;
   std::vector<TMenuItem> trees;
   MemoryModalForms modalForms;
   MemoryHotKeys hotKeys;

@@ -507,7 +507,7 @@ void Win32MainWindow::PopupMenu(const std::string& menuName, TPoint screen) {
   ShowActionMenu(menuName, screen);
 }
 
-const TMenuItem* Win32MainWindow::PopupMenuTree(const TMenuItem& root, TPoint screen) {
+std::optional<TMenuItem> Win32MainWindow::PopupMenuTree(const TMenuItem& root, TPoint screen) {
   ++popups_;
   return ShowMenuTree(root, screen);
 }

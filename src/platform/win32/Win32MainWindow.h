@@ -67,7 +67,7 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   void BeginCaptionMove(TPoint panelPoint) override;
   void SetTopMostZOrder(bool topMost) override;
   void PopupMenu(const std::string& menuName, TPoint screen) override;
-  const TMenuItem* PopupMenuTree(const TMenuItem& root, TPoint screen) override;
+  std::optional<TMenuItem> PopupMenuTree(const TMenuItem& root, TPoint screen) override;
   IModalForms& ModalForms() override { return modalForms_; }
   IHotKeys& HotKeys() override { return hotKeys_; }
   // The modal form in front, or nullptr.
