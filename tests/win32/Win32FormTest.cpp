@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -183,10 +184,20 @@ TEST_F(FormTest, TwoFormsKeepTheirOwnPanelsAndTimers) {
   EXPECT_GT(theirs, 2);
 }
 
+int visibleMenus() {
+  int n = 0;
+  for (HWND w = ::FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
+       w = ::FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+    if (::IsWindowVisible(w)) ++n;
+  }
+  return n;
+}
+
 TEST_F(FormTest, NestedRuntimeMenuReturnsTheChosenEntry) {
   TMenuItem root;
   root.Items.resize(2);
   root.Items[0].Caption = "一";
+  root.Items[0].Tag = 1;
   root.Items[1].Caption = "二";
   root.Items[1].Image = TMenuImage::ClosedBook;
   root.Items[1].Items.resize(3);
@@ -198,24 +209,14 @@ TEST_F(FormTest, NestedRuntimeMenuReturnsTheChosenEntry) {
   root.Items[1].Items[2].Items[1].Caption = "三の二";
   root.Items[1].Items[2].Items[1].Tag = 32;
 
-  auto visibleMenus = [] {
-    int n = 0;
-    for (HWND w = ::FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
-         w = ::FindWindowExW(nullptr, w, L"#32768", nullptr)) {
-      if (::IsWindowVisible(w)) ++n;
-    }
-    return n;
-  };
   struct Case {
     const char* name;
     std::vector<WORD> keys;  // after each VK_RIGHT the next level must open
-    const TMenuItem* want;
+    int want;                // the chosen entry's tag; -1: none
   } cases[] = {
-      {"third level",
-       {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN},
-       &root.Items[1].Items[2].Items[1]},
-      {"first level", {VK_DOWN, VK_RETURN}, &root.Items[0]},
-      {"escape", {VK_ESCAPE}, nullptr},
+      {"third level", {VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN}, 32},
+      {"first level", {VK_DOWN, VK_RETURN}, 1},
+      {"escape", {VK_ESCAPE}, -1},
   };
   for (const auto& c : cases) {
     std::atomic<bool> opened{false};
@@ -231,13 +232,50 @@ TEST_F(FormTest, NestedRuntimeMenuReturnsTheChosenEntry) {
         }
       }
     });
-    const TMenuItem* chosen = bar.window.PopupMenuTree(root, {100, 100});
+    const std::optional<TMenuItem> chosen = bar.window.PopupMenuTree(root, {100, 100});
     user.join();
     ASSERT_TRUE(opened) << c.name;
-    EXPECT_EQ(chosen, c.want) << c.name;
+    EXPECT_EQ(chosen ? chosen->Tag : -1, c.want) << c.name;
     WaitFor([&] { return visibleMenus() == 0; });
   }
   EXPECT_EQ(root.Items[1].Items[2].Items[1].Tag, 32);
+}
+
+// A lazy submenu is made when it opens, not before, and only once however often it opens.
+TEST_F(FormTest, LazySubmenusAreMadeWhenTheyOpen) {
+  int made[2] = {0, 0};
+  TMenuItem root;
+  root.Items.resize(2);
+  for (int i = 0; i < 2; ++i) {
+    root.Items[static_cast<std::size_t>(i)].Caption = i == 0 ? "一" : "二";
+    root.Items[static_cast<std::size_t>(i)].Lazy = [&made, i] {
+      ++made[i];
+      std::vector<TMenuItem> items(2);
+      for (int k = 0; k < 2; ++k) {
+        items[static_cast<std::size_t>(k)].Caption = "項目" + std::to_string(k);
+        items[static_cast<std::size_t>(k)].Tag = 10 * (i + 1) + k + 1;
+      }
+      return items;
+    };
+  }
+  std::atomic<bool> opened{false};
+  std::thread user([&] {
+    if (!WaitFor([] { return visibleMenus() >= 1; })) return;
+    opened = true;
+    // Into the first submenu, out and in again, then its second entry.
+    for (WORD k : {VK_DOWN, VK_RIGHT, VK_LEFT, VK_RIGHT, VK_DOWN, VK_RETURN}) {
+      Key(k);
+      if (k == VK_RIGHT) WaitFor([] { return visibleMenus() >= 2; });
+      if (k == VK_LEFT) WaitFor([] { return visibleMenus() == 1; });
+    }
+  });
+  const std::optional<TMenuItem> chosen = bar.window.PopupMenuTree(root, {100, 100});
+  user.join();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(chosen ? chosen->Tag : -1, 12);
+  EXPECT_EQ(made[0], 1);
+  EXPECT_EQ(made[1], 0);
+  WaitFor([] { return visibleMenus() == 0; });
 }
 
 }  // namespace

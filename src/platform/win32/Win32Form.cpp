@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/win32/Win32Menus.h"
 #include "platform/win32/Win32Text.h"
@@ -316,8 +317,12 @@ void Win32Form::ShowActionMenu(const std::string& menuName, TPoint screen,
   });
 }
 
-const TMenuItem* Win32Form::ShowMenuTree(const TMenuItem& root, TPoint screen) {
-  return Win32MenuTree(root).Track(Hwnd(), screen);
+std::optional<TMenuItem> Win32Form::ShowMenuTree(const TMenuItem& root, TPoint screen) {
+  Win32MenuTree tree(root);
+  Win32MenuTree* const outer = std::exchange(menuTree_, &tree);
+  std::optional<TMenuItem> chosen = tree.Track(Hwnd(), screen);
+  menuTree_ = outer;
+  return chosen;
 }
 
 TModalResult Win32Form::ShowModal() {
@@ -358,6 +363,9 @@ LRESULT Win32Form::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       FillSolid(reinterpret_cast<HDC>(wParam), rc, ResolveColor(def_.Color));
       return 1;
     }
+    case WM_INITMENUPOPUP:
+      if (menuTree_ && menuTree_->OnInitMenuPopup(reinterpret_cast<HMENU>(wParam))) return 0;
+      break;
     case WM_MEASUREITEM:
     case WM_DRAWITEM:
       if (MenuPictureMessage(msg, lParam)) return TRUE;

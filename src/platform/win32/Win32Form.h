@@ -6,12 +6,14 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/FormHost.h"
 #include "platform/win32/Win32Control.h"
 #include "platform/win32/Win32Gdi.h"
+#include "platform/win32/Win32Menus.h"
 #include "platform/win32/Win32ModalForms.h"
 #include "platform/win32/Win32Widgets.h"
 #include "platform/win32/Win32Window.h"
@@ -51,8 +53,8 @@ class Win32Form : public Win32Window, public IFormControls {
   // source: the control the menu belongs to, told to the form's logic with an entry that has
   // no action.
   void ShowActionMenu(const std::string& menuName, TPoint screen, const std::string& source = {});
-  // Shows a runtime menu tree; the chosen entry, or nullptr.
-  const TMenuItem* ShowMenuTree(const TMenuItem& root, TPoint screen);
+  // Shows a runtime menu tree, its submenus made as they open; a copy of the chosen entry.
+  std::optional<TMenuItem> ShowMenuTree(const TMenuItem& root, TPoint screen);
 
   // Runs the form modally over its owner until a result is set; the owner is disabled
   // meanwhile and its timers keep running.
@@ -149,6 +151,7 @@ class Win32Form : public Win32Window, public IFormControls {
   IFormLogic* logic_ = nullptr;
   TModalResult modalResult_ = TModalResult::mrNone;
   bool modal_ = false;
+  Win32MenuTree* menuTree_ = nullptr;  // the runtime menu up, whose submenus we fill
 };
 
 }  // namespace rilo

@@ -37,10 +37,27 @@ TActionMenuChoice ShowActionMenu(HWND owner, const TMenuDef& def, TActionList* a
   return chosen > 0 && chosen <= commands.size() ? commands[chosen - 1] : TActionMenuChoice{};
 }
 
-Win32MenuTree::Win32MenuTree(const TMenuItem& root) { Build(menu_.Get(), root); }
+namespace {
 
-void Win32MenuTree::Build(HMENU menu, const TMenuItem& parent) {
-  for (const auto& item : parent.Items) {
+// Command ids travel in 16 bits (WM_COMMAND's LOWORD); entries past them stay grey.
+constexpr std::size_t kLastCommandId = 0xFFFF;
+
+}  // namespace
+
+Win32MenuTree::Win32MenuTree(const TMenuItem& root) : root_(root) { Fill(menu_.Get(), root_); }
+
+bool Win32MenuTree::OnInitMenuPopup(HMENU menu) {
+  const auto it = unfilled_.find(menu);
+  if (it == unfilled_.end()) return false;
+  TMenuItem& parent = *it->second;
+  unfilled_.erase(it);
+  Fill(menu, parent);
+  return true;
+}
+
+void Win32MenuTree::Fill(HMENU menu, TMenuItem& parent) {
+  // Pointers to parent's entries stay good: once made, a submenu's entries never move.
+  for (TMenuItem& item : ExpandSubmenu(parent)) {
     if (item.Separator) {
       ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
       continue;
@@ -51,14 +68,16 @@ void Win32MenuTree::Build(HMENU menu, const TMenuItem& parent) {
     mi.fMask = MIIM_STRING | MIIM_STATE | MIIM_ID;
     mi.dwTypeData = text.data();
     mi.fState = (item.Enabled ? 0 : MFS_GRAYED) | (item.Checked ? MFS_CHECKED : 0);
-    if (!item.Items.empty()) {
-      // Destroyed with the menu it belongs to.
+    if (item.HasSubmenu()) {
+      // Empty until it opens; destroyed with the menu it belongs to.
       mi.fMask |= MIIM_SUBMENU;
       mi.hSubMenu = ::CreatePopupMenu();
-      Build(mi.hSubMenu, item);
-    } else {
+      unfilled_[mi.hSubMenu] = &item;
+    } else if (commands_.size() < kLastCommandId) {
       commands_.push_back(&item);
       mi.wID = static_cast<UINT>(commands_.size());
+    } else {
+      mi.fState |= MFS_GRAYED;
     }
     if (item.Image != TMenuImage::None) {
       // Drawn by the menu's owner window when the menu paints (WM_MEASUREITEM and
@@ -72,9 +91,10 @@ void Win32MenuTree::Build(HMENU menu, const TMenuItem& parent) {
   }
 }
 
-const TMenuItem* Win32MenuTree::Track(HWND owner, TPoint screen) {
+std::optional<TMenuItem> Win32MenuTree::Track(HWND owner, TPoint screen) {
   const UINT chosen = TrackPopup(owner, menu_.Get(), screen);
-  return chosen > 0 && chosen <= commands_.size() ? commands_[chosen - 1] : nullptr;
+  if (chosen == 0 || chosen > commands_.size()) return std::nullopt;
+  return *commands_[chosen - 1];
 }
 
 bool MenuPictureMessage(UINT msg, LPARAM lParam) {

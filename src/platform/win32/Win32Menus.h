@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "common/Types.h"
@@ -44,18 +46,25 @@ struct TActionMenuChoice {
 TActionMenuChoice ShowActionMenu(HWND owner, const TMenuDef& menu, TActionList* actions,
                                  bool keepUnknown, TPoint screen);
 
-// One showing of a menu tree: submenus for entries with entries, pictures drawn by the owner.
+// One showing of a menu tree, pictures drawn by the owner. A submenu stays an empty popup menu
+// until it is about to open: a tree of any size costs only the menus the user opens, in time
+// and in USER objects.
 class Win32MenuTree {
  public:
+  // Works on its own copy of root; lazy submenus are made into that copy.
   explicit Win32MenuTree(const TMenuItem& root);
-  // The chosen entry, or nullptr.
-  const TMenuItem* Track(HWND owner, TPoint screen);
+  // A copy of the chosen entry. Meanwhile the owner passes its WM_INITMENUPOPUP on.
+  std::optional<TMenuItem> Track(HWND owner, TPoint screen);
+  // Fills one of its submenus the first time it opens; false for any other menu.
+  bool OnInitMenuPopup(HMENU menu);
 
  private:
-  void Build(HMENU menu, const TMenuItem& parent);
+  void Fill(HMENU menu, TMenuItem& parent);
 
+  TMenuItem root_;
   OwnedPopupMenu menu_;
-  std::vector<const TMenuItem*> commands_;
+  std::unordered_map<HMENU, TMenuItem*> unfilled_;
+  std::vector<const TMenuItem*> commands_;  // by command id - 1
 };
 
 // The owner window's share of a menu's pictures: WM_MEASUREITEM and WM_DRAWITEM of a menu

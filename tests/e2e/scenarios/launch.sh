@@ -242,6 +242,39 @@ test_bookmark_button_follows_the_file() {
   wait_until 5 menu_gone || fail "the menu stayed"
 }
 
+# 30,000 documents at one level, UTF-8 with its mark.
+huge_bookmark_file() {
+  mkdir -p "$E2E_DIR/app"
+  {
+    printf '\xef\xbb\xbf'
+    printf '%s\r\n' $'\t<Version>2' $'\t<Tree>'
+    awk 'BEGIN { for (i = 0; i < 30000; i++) printf "文書 %d\r\n", i }'
+    printf '%s\r\n' $'\t</Tree>'
+    awk 'BEGIN { for (i = 0; i < 30000; i++) printf "\t<Path>C:\\bm\\d%d.rla\r\n", i }'
+  } >"$E2E_DIR/app/RiloQuend.rbm"
+}
+
+test_a_huge_bookmark_file_opens_its_menu_at_once() {
+  huge_bookmark_file
+  launching_bar
+  local start
+  # shellcheck disable=SC2046
+  click_at $(bookmark_button)
+  start=$(e2e_now_ms)
+  wait_until 3 menu_shown || fail "the menu of 30,000 entries did not open within 3 s"
+  echo "menu on the screen $(($(e2e_now_ms) - start)) ms after the click"
+  e2e_screenshot huge_bookmarks >/dev/null
+  # The bar answers while its menu is up.
+  probe send "$(probe windows TRiloTabMainForm | head -1)" 0 0 0 2000 >/dev/null ||
+    fail "the bar does not answer while its menu is up"
+  # The last entry goes on with the rest: its first entry is the file's 1,001st.
+  probe keys up right
+  wait_until 5 menus_shown 2 || fail "the rest of the level did not open"
+  probe keys return
+  wait_until 5 menu_gone || fail "the menu stayed"
+  wait_log launched '^ARGS "C:\\bm\\d1000\.rla"$' 10
+}
+
 e2e_begin
 e2e_test '"+" starts the editor with the default command line and brings it forward' \
   test_plus_starts_the_default_command_line
@@ -254,4 +287,6 @@ e2e_test 'a missing editor gives the three-line message and starts nothing' \
 e2e_test 'the bookmark menu opens plain, linked and Shift entries' \
   test_bookmark_menu_opens_its_entries
 e2e_test 'the bookmark button works once the file exists' test_bookmark_button_follows_the_file
+e2e_test 'a bookmark file of 30,000 entries opens its menu at once' \
+  test_a_huge_bookmark_file_opens_its_menu_at_once
 e2e_end
