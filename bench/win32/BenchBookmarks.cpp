@@ -1,7 +1,8 @@
 // The bookmark menu under Wine: from the bookmark action (the button, Ctrl+B) to its menu on the
 // screen, for large files of three shapes: entries at one level, folders each nested in the one
 // before, and folders side by side each with one document. While the menu is up, how long the
-// bar takes to answer a message from another thread.
+// bar takes to answer a message from another thread. Beside them, the file read and the menu
+// tree built alone, without a Win32 menu.
 #include <windows.h>
 
 #include <atomic>
@@ -111,16 +112,20 @@ int main() {
 
   const int runs = std::getenv("RILO_BENCH_RUNS") ? std::atoi(std::getenv("RILO_BENCH_RUNS")) : 3;
   std::printf("Bookmark menu: from the action to the menu on the screen (median of %d)\n", runs);
-  std::printf("%-38s %12s %16s\n", "file", "open (ms)", "bar answers (ms)");
+  std::printf("%-38s %12s %16s %18s\n", "file", "open (ms)", "bar answers (ms)", "read+build (ms)");
   for (const Shape& s : shapes) {
     bar.files.Put(kBookmarks, BookmarkFile(s.nodes));
-    std::vector<double> open, answer;
+    std::vector<double> open, answer, logic;
     for (int i = 0; i < runs; ++i) {
+      const double t0 = Now();
+      bar.form.BookMarksPopupMenuPopup();
+      logic.push_back((Now() - t0) * 1000);
       const Opening o = OpenOnce(bar, barWindow);
       open.push_back(o.open * 1000);
       answer.push_back(o.answer * 1000);
     }
-    std::printf("%-38s %12.1f %16.1f\n", s.name, Median(open), Median(answer));
+    std::printf("%-38s %12.1f %16.1f %18.1f\n", s.name, Median(open), Median(answer),
+                Median(logic));
     std::fflush(stdout);
   }
   return 0;
