@@ -48,7 +48,16 @@ std::string_view Head(std::string_view line, std::size_t n) {
   return line.substr(0, i);
 }
 
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool Begins(const ITextCompare& compare, std::string_view line, std::string_view tag) {
+  // Every tag opens with a tab, "<" and a letter or "/" whose only other case is its ASCII
+  // pair: most lines are told apart here, without the system's comparison (a large file has
+  // tens of thousands of lines, each tried against several tags).
+  if (line.size() < 3 || line[0] != tag[0] || line[1] != tag[1] ||
+      AsciiLower(line[2]) != AsciiLower(tag[2])) {
+    return false;
+  }
   return compare.StartsWithIgnoreCase(Head(line, tag.size()), tag);
 }
 
