@@ -156,6 +156,9 @@ void Idle(bool windowEvents, int seconds) {
 
 int main(int argc, char** argv) {
   const int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 30;
+  // A second argument runs one part only: pass, newtab, start or idle.
+  const std::string only = argc > 2 ? argv[2] : "";
+  auto runs = [&](const char* part) { return only.empty() || only == part; };
   WNDCLASSW wc{};
   wc.lpfnWndProc = FloorProc;
   wc.hInstance = ::GetModuleHandleW(nullptr);
@@ -164,9 +167,12 @@ int main(int argc, char** argv) {
   HWND floor = ::CreateWindowExW(0, wc.lpszClassName, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
                                  nullptr, nullptr);
 
-  std::printf("discovery pass against its floor (median of 40 runs each, interleaved)\n");
-  std::printf("%8s %12s %12s %8s\n", "editors", "pass ms", "floor ms", "ratio");
+  if (runs("pass")) {
+    std::printf("discovery pass against its floor (median of 40 runs each, interleaved)\n");
+    std::printf("%8s %12s %12s %8s\n", "editors", "pass ms", "floor ms", "ratio");
+  }
   for (int n : {1, 10, 50}) {
+    if (!runs("pass")) break;
     PROCESS_INFORMATION editors = StartEditors(n, 0);
     Bar bar;
     bar.window.Timer().SetEnabled(false);
@@ -190,7 +196,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 200 && CountEditors() > 0; ++i) ::Sleep(25);
   }
 
-  {
+  if (runs("newtab")) {
     constexpr int kWindows = 50, kEveryMs = 137;  // phases spread over the one-second pass
     std::printf("\nnew editor window (another process) to its tab, %d windows, one every %d ms\n",
                 kWindows, kEveryMs);
@@ -204,7 +210,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  {
+  if (runs("start")) {
     std::printf("\nbar shown beside 10 editors to their 10 tabs (10 starts)\n");
     PROCESS_INFORMATION editors = StartEditors(10, 0);
     std::vector<double> starts;
@@ -227,9 +233,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 200 && CountEditors() > 0; ++i) ::Sleep(25);
   }
 
-  std::printf("\nidle bar beside 10 editors for %d s each\n", idleSeconds);
-  PROCESS_INFORMATION editors = StartEditors(10, 0);
-  for (const bool events : {true, false}) Idle(events, idleSeconds);
-  Stop(editors);
+  if (runs("idle")) {
+    std::printf("\nidle bar beside 10 editors for %d s each\n", idleSeconds);
+    PROCESS_INFORMATION editors = StartEditors(10, 0);
+    for (const bool events : {true, false}) Idle(events, idleSeconds);
+    Stop(editors);
+  }
   return 0;
 }
