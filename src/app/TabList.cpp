@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/TabStripEdits.h"
 #include "common/EditorContract.h"
 #include "common/TextEncoding.h"
 #include "common/WMUnit.h"
@@ -103,17 +104,10 @@ bool ReconcileTabs(const TWindowList& current, TWindowList& tabs) {
 }
 
 void RebuildStrip(ITabStrip& strip, const TWindowList& tabs, WindowHandle selected) {
-  strip.BeginUpdate();
-  try {
-    strip.Clear();
-    for (const auto& e : tabs) strip.Add(CaptionOfPath(e.Path), e.Window);
-    const int keep = IndexOfWindow(selected, tabs);
-    strip.SetTabIndex(keep >= 0 ? keep : (tabs.empty() ? -1 : 0));
-  } catch (...) {
-    strip.EndUpdate();
-    throw;
-  }
-  strip.EndUpdate();
+  std::vector<TStripItem> items;
+  items.reserve(tabs.size());
+  for (const auto& e : tabs) items.push_back({CaptionOfPath(e.Path), e.Window});
+  UpdateStrip(strip, items, selected);
 }
 
 WindowHandle SelectedWindowOf(ITabStrip& strip) {

@@ -42,7 +42,8 @@ void QueryEditorWindow(IDesktop& desktop, WindowHandle w, WindowHandle self,
 // in pass order, changed paths taken; the order of the rest stays. True when tabs changed.
 bool ReconcileTabs(const TWindowList& current, TWindowList& tabs);
 
-// Fills the strip with one tab per entry; the tab of selected stays selected, else the first.
+// Brings the strip to one tab per entry, touching only the tabs that differ; the tab of selected
+// stays selected, else the first.
 void RebuildStrip(ITabStrip& strip, const TWindowList& tabs, WindowHandle selected);
 
 // The window of the strip's selected tab; none when no tab is selected.

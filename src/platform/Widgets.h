@@ -34,6 +34,12 @@ class ITabStrip {
   virtual void EndUpdate() = 0;
   virtual void Clear() = 0;
   virtual void Add(const std::string& caption, WindowHandle object) = 0;
+  // One tab each. A tab inserted at or before the selected one, or deleted before it, moves the
+  // selection with it; deleting the selected tab leaves none selected.
+  virtual void Insert(int index, const std::string& caption, WindowHandle object) = 0;
+  virtual void Delete(int index) = 0;
+  virtual void SetCaption(int index, const std::string& caption) = 0;
+  virtual void SetObject(int index, WindowHandle object) = 0;
   // Takes the item at from out and inserts it at to.
   virtual void Move(int from, int to) = 0;
   // Selected tab, -1 for none. Setting it runs no change handler.

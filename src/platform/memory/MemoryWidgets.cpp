@@ -25,12 +25,44 @@ void MemoryTabStrip::EndUpdate() {
 
 void MemoryTabStrip::Clear() {
   items_.clear();
+  ++clears_;
   index_ = -1;
   Changed();
 }
 
 void MemoryTabStrip::Add(const std::string& caption, WindowHandle object) {
-  items_.push_back({caption, object});
+  Insert(Count(), caption, object);
+}
+
+// As the common control does it: the selection follows its tab.
+void MemoryTabStrip::Insert(int index, const std::string& caption, WindowHandle object) {
+  items_.insert(items_.begin() + std::clamp(index, 0, Count()), {caption, object});
+  if (index_ >= 0 && index <= index_) ++index_;
+  ++tabWrites_;
+  Changed();
+}
+
+void MemoryTabStrip::Delete(int index) {
+  items_.at(index);
+  items_.erase(items_.begin() + index);
+  if (index == index_) {
+    index_ = -1;
+  } else if (index < index_) {
+    --index_;
+  }
+  ++tabWrites_;
+  Changed();
+}
+
+void MemoryTabStrip::SetCaption(int index, const std::string& caption) {
+  items_.at(index).caption = caption;
+  ++tabWrites_;
+  Changed();
+}
+
+void MemoryTabStrip::SetObject(int index, WindowHandle object) {
+  items_.at(index).object = object;
+  ++tabWrites_;
   Changed();
 }
 

@@ -36,6 +36,10 @@ class MemoryTabStrip : public ITabStrip {
   void EndUpdate() override;
   void Clear() override;
   void Add(const std::string& caption, WindowHandle object) override;
+  void Insert(int index, const std::string& caption, WindowHandle object) override;
+  void Delete(int index) override;
+  void SetCaption(int index, const std::string& caption) override;
+  void SetObject(int index, WindowHandle object) override;
   void Move(int from, int to) override;
   int TabIndex() override { return index_; }
   void SetTabIndex(int index) override;
@@ -60,6 +64,9 @@ class MemoryTabStrip : public ITabStrip {
   std::vector<std::string> Captions() const;
   bool OwnerDraw() const { return ownerDraw_; }
   int Repaints() const { return repaints_; }
+  // Tabs written one by one (insert, delete, caption, object) and whole-strip clears so far.
+  int TabWrites() const { return tabWrites_; }
+  int Clears() const { return clears_; }
   int DragThreshold() const { return dragThreshold_; }
   // Where the strip's client area starts on the screen.
   TPoint origin{1000, 500};
@@ -71,6 +78,8 @@ class MemoryTabStrip : public ITabStrip {
   int updating_ = 0;
   bool dirty_ = false;
   int repaints_ = 0;
+  int tabWrites_ = 0;
+  int clears_ = 0;
   bool multiLine_ = true;
   int tabWidth_ = 0;
   TFontDesc font_;

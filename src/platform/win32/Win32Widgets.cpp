@@ -54,29 +54,73 @@ WindowHandle Win32TabStrip::Object(int index) {
 }
 
 void Win32TabStrip::BeginUpdate() {
-  if (updating_++ == 0) ::SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
-}
-
-void Win32TabStrip::EndUpdate() {
-  if (--updating_ == 0) {
-    ::SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
-    ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  if (updating_++ == 0) {
+    changed_ = false;
+    ::SendMessageW(hwnd_, WM_SETREDRAW, FALSE, 0);
   }
 }
 
-void Win32TabStrip::Clear() { TabCtrl_DeleteAllItems(hwnd_); }
+// Only a batch that changed something repaints: an owner-drawn strip flickers otherwise.
+void Win32TabStrip::EndUpdate() {
+  if (--updating_ == 0) {
+    ::SendMessageW(hwnd_, WM_SETREDRAW, TRUE, 0);
+    if (changed_) {
+      ::RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    changed_ = false;
+  }
+}
 
-void Win32TabStrip::Insert(int index, const std::wstring& caption, LPARAM object) {
+void Win32TabStrip::Clear() {
+  TabCtrl_DeleteAllItems(hwnd_);
+  changed_ = true;
+}
+
+void Win32TabStrip::InsertItem(int index, const std::wstring& caption, LPARAM object) {
   TCITEMW item{};
   item.mask = TCIF_TEXT | TCIF_PARAM;
   std::wstring text = caption;
   item.pszText = text.data();
   item.lParam = object;
   ::SendMessageW(hwnd_, TCM_INSERTITEMW, index, reinterpret_cast<LPARAM>(&item));
+  changed_ = true;
+}
+
+void Win32TabStrip::KeepSelection(int expected) {
+  if (TabIndex() != expected) TabCtrl_SetCurSel(hwnd_, expected);
 }
 
 void Win32TabStrip::Add(const std::string& caption, WindowHandle object) {
-  Insert(Count(), Widen(caption), static_cast<LPARAM>(object.Value()));
+  InsertItem(Count(), Widen(caption), static_cast<LPARAM>(object.Value()));
+}
+
+void Win32TabStrip::Insert(int index, const std::string& caption, WindowHandle object) {
+  const int selected = TabIndex();
+  InsertItem(index, Widen(caption), static_cast<LPARAM>(object.Value()));
+  KeepSelection(selected >= 0 && index <= selected ? selected + 1 : selected);
+}
+
+void Win32TabStrip::Delete(int index) {
+  const int selected = TabIndex();
+  TabCtrl_DeleteItem(hwnd_, index);
+  changed_ = true;
+  KeepSelection(index == selected ? -1 : index < selected ? selected - 1 : selected);
+}
+
+void Win32TabStrip::SetCaption(int index, const std::string& caption) {
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  std::wstring text = Widen(caption);
+  item.pszText = text.data();
+  ::SendMessageW(hwnd_, TCM_SETITEMW, index, reinterpret_cast<LPARAM>(&item));
+  changed_ = true;
+}
+
+void Win32TabStrip::SetObject(int index, WindowHandle object) {
+  TCITEMW item{};
+  item.mask = TCIF_PARAM;
+  item.lParam = static_cast<LPARAM>(object.Value());
+  ::SendMessageW(hwnd_, TCM_SETITEMW, index, reinterpret_cast<LPARAM>(&item));
 }
 
 void Win32TabStrip::Move(int from, int to) {
@@ -84,13 +128,15 @@ void Win32TabStrip::Move(int from, int to) {
   const WindowHandle object = Object(from);
   const bool selected = TabIndex() == from;
   TabCtrl_DeleteItem(hwnd_, from);
-  Insert(to, Widen(caption), static_cast<LPARAM>(object.Value()));
+  InsertItem(to, Widen(caption), static_cast<LPARAM>(object.Value()));
   if (selected) TabCtrl_SetCurSel(hwnd_, to);
 }
 
 int Win32TabStrip::TabIndex() { return TabCtrl_GetCurSel(hwnd_); }
 
-void Win32TabStrip::SetTabIndex(int index) { TabCtrl_SetCurSel(hwnd_, index); }
+void Win32TabStrip::SetTabIndex(int index) {
+  if (TabCtrl_SetCurSel(hwnd_, index) != index) changed_ = true;
+}
 
 int Win32TabStrip::IndexOfTabAt(TPoint p) {
   RECT client;

@@ -30,6 +30,10 @@ class Win32TabStrip : public ITabStrip {
   void EndUpdate() override;
   void Clear() override;
   void Add(const std::string& caption, WindowHandle object) override;
+  void Insert(int index, const std::string& caption, WindowHandle object) override;
+  void Delete(int index) override;
+  void SetCaption(int index, const std::string& caption) override;
+  void SetObject(int index, WindowHandle object) override;
   void Move(int from, int to) override;
   int TabIndex() override;
   void SetTabIndex(int index) override;
@@ -55,9 +59,12 @@ class Win32TabStrip : public ITabStrip {
 
  private:
   void SetStyleBit(DWORD bit, bool on);
-  void Insert(int index, const std::wstring& caption, LPARAM object);
+  void InsertItem(int index, const std::wstring& caption, LPARAM object);
+  // Puts the selection where the port says it goes when the control put it elsewhere.
+  void KeepSelection(int expected);
   HWND hwnd_ = nullptr;
   int updating_ = 0;
+  bool changed_ = false;  // something to show at the end of the batch
   int tabWidth_ = 0;
   TFontDesc font_;
   GdiFont gdiFont_;
