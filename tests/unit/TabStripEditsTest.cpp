@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "app/TabList.h"
 #include "app/TabStripEdits.h"
 #include "platform/memory/MemoryWidgets.h"
 #include "support/BarFixture.h"
@@ -192,9 +194,12 @@ TEST(TabStripEdits, ANewEditorBesideFiftyAddsOneTab) {
   bar.Tick();
   EXPECT_EQ(bar.view.tabs.TabWrites() - writes, 3);
   EXPECT_EQ(bar.view.tabs.Clears(), clears);
-  ASSERT_EQ(bar.view.tabs.Count(), 50);
-  EXPECT_EQ(bar.view.tabs.Caption(3), "renamed.txt");
-  EXPECT_EQ(bar.view.tabs.Object(49), added);
+  const std::vector<WindowHandle> windows = bar.TabObjects();
+  ASSERT_EQ(windows.size(), 50u);
+  EXPECT_EQ(bar.view.tabs.Caption(static_cast<int>(
+                std::find(windows.begin(), windows.end(), editors[3]) - windows.begin())),
+            "renamed.txt");
+  EXPECT_EQ(windows.back(), added);
   EXPECT_EQ(bar.form.SelectedWindow(), editors[10]);
 }
 
@@ -207,7 +212,7 @@ TEST(TabStripEdits, APathChangeThatKeepsTheCaptionRepaintsNothing) {
   const int rebuilds = bar.form.RebuildCount(), repaints = bar.view.tabs.Repaints();
   bar.desktop.SetPath(a, "C:\\two\\a.txt");
   bar.Tick();
-  EXPECT_EQ(bar.form.TabWindows()[0].Path, "C:\\two\\a.txt");
+  EXPECT_EQ(bar.form.TabWindows()[IndexOfWindow(a, bar.form.TabWindows())].Path, "C:\\two\\a.txt");
   EXPECT_EQ(bar.form.RebuildCount(), rebuilds + 1);
   EXPECT_EQ(bar.view.tabs.Repaints(), repaints);
 }
