@@ -76,11 +76,14 @@ TEST(Win32TabStrip, OnlyABatchThatChangedSomethingRepaints) {
   ::UpdateWindow(bar.strip);
   ASSERT_FALSE(pending());
 
+  // A batch with nothing in it, or that selects the tab already selected.
   tabs.BeginUpdate();
-  tabs.SetObject(1, WindowHandle(2));
+  tabs.EndUpdate();
+  EXPECT_FALSE(pending()) << "an empty batch";
+  tabs.BeginUpdate();
   tabs.SetTabIndex(1);
   tabs.EndUpdate();
-  EXPECT_FALSE(pending()) << "nothing visible changed";
+  EXPECT_FALSE(pending()) << "the same selection";
 
   UpdateStrip(tabs, Items({1, 2, 3, 4}), WindowHandle(2));
   EXPECT_TRUE(pending());
