@@ -13,6 +13,7 @@
 
 #include "BenchSupport.h"
 #include "app/RiloTabMainFormUnit.h"
+#include "app/TabStripEdits.h"
 #include "common/EditorContract.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32MainWindow.h"
@@ -67,6 +68,9 @@ double Percentile(std::vector<double> v, double p) {
   return v[std::min(i, v.size() - 1)];
 }
 
+// When the message being handled began: what done() sees after it came from that message.
+double g_dispatchStart = 0;
+
 // Runs the bar's messages until done() holds after one of them, or timeoutMs has passed.
 template <typename Done>
 bool Pump(DWORD timeoutMs, Done done) {
@@ -76,6 +80,7 @@ bool Pump(DWORD timeoutMs, Done done) {
     const DWORD spent = ::GetTickCount() - start;
     if (spent >= timeoutMs) return false;
     if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      g_dispatchStart = Now();
       ::DispatchMessageW(&msg);
     } else {
       ::MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(timeoutMs - spent, 100),
@@ -88,8 +93,10 @@ bool Pump(DWORD timeoutMs, Done done) {
 // From each new editor window's creation to its tab: the editor opens `windows` documents one
 // every `everyMs`, each named after the performance counter at its creation; the tab's path
 // tells when the window was made, and the bar's messages run here, so the moment the pass that
-// adds the tab returns is seen at once.
-std::vector<double> CreationToTab(bool windowEvents, int windows, int everyMs) {
+// adds the tab returns is seen at once. inPass: the part of each spent in the message (the pass)
+// that added the tab.
+std::vector<double> CreationToTab(bool windowEvents, int windows, int everyMs,
+                                  std::vector<double>& inPass) {
   PROCESS_INFORMATION editors = StartEditors(
       1, 0, L"--open-every=" + std::to_wstring(everyMs) + L":" + std::to_wstring(windows));
   Bar bar("C:\\rilo\\RiloTab.exe", windowEvents);
@@ -109,6 +116,7 @@ std::vector<double> CreationToTab(bool windowEvents, int windows, int everyMs) {
       const long long made = std::atoll(e.Path.c_str() + prefix.size());
       latencies.push_back(1000.0 * static_cast<double>(now.QuadPart - made) /
                           static_cast<double>(freq.QuadPart));
+      inPass.push_back(1000.0 * (Now() - g_dispatchStart));
     }
     return static_cast<int>(seen.size()) >= windows;
   });
@@ -121,6 +129,51 @@ std::vector<double> CreationToTab(bool windowEvents, int windows, int everyMs) {
   Stop(editors);
   for (int i = 0; i < 200 && CountEditors() > 0; ++i) ::Sleep(25);
   return latencies;
+}
+
+// One more tab on a shown strip of n - 1 (and the strip back again), on the real control: the
+// strip filled again from scratch against the strip updated by its differences, interleaved.
+void StripChange(int n) {
+  Bar bar;
+  bar.window.Timer().SetEnabled(false);
+  bar.window.Show();
+  ITabStrip& tabs = bar.window.TabControl();
+  std::vector<TStripItem> fewer, more;
+  for (int i = 0; i < n; ++i) {
+    TStripItem item{"document" + std::to_string(i) + ".txt", WindowHandle(0x1000 + i)};
+    more.push_back(item);
+    if (i < n - 1) fewer.push_back(item);
+  }
+  auto rebuild = [&](const std::vector<TStripItem>& items) {
+    tabs.BeginUpdate();
+    tabs.Clear();
+    for (const auto& item : items) tabs.Add(item.Caption, item.Object);
+    tabs.SetTabIndex(0);
+    tabs.EndUpdate();
+  };
+  auto settle = [] {
+    MSG msg;
+    while (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageW(&msg);
+  };
+  std::vector<double> full, edits;
+  for (int i = 0; i < 40; ++i) {
+    UpdateStrip(tabs, fewer, WindowHandle(0x1000));
+    settle();
+    double t = Now();
+    rebuild(more);
+    settle();
+    full.push_back(Now() - t);
+    UpdateStrip(tabs, fewer, WindowHandle(0x1000));
+    settle();
+    t = Now();
+    UpdateStrip(tabs, more, WindowHandle(0x1000));
+    settle();
+    edits.push_back(Now() - t);
+  }
+  const double f = Median(full) * 1000, e = Median(edits) * 1000;
+  std::printf("%8d %14.3f %14.3f %8.2f\n", n, f, e, f / e);
+  bar.form.FormDestroy();
+  bar.window.Destroy();
 }
 
 double CpuSeconds() {
@@ -156,7 +209,7 @@ void Idle(bool windowEvents, int seconds) {
 
 int main(int argc, char** argv) {
   const int idleSeconds = argc > 1 ? std::atoi(argv[1]) : 30;
-  // A second argument runs one part only: pass, newtab, start or idle.
+  // A second argument runs one part only: pass, strip, newtab, start or idle.
   const std::string only = argc > 2 ? argv[2] : "";
   auto runs = [&](const char* part) { return only.empty() || only == part; };
   WNDCLASSW wc{};
@@ -196,17 +249,26 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 200 && CountEditors() > 0; ++i) ::Sleep(25);
   }
 
+  if (runs("strip")) {
+    std::printf(
+        "\none tab more on a shown strip, repainted (median of 40 runs each, interleaved)\n");
+    std::printf("%8s %14s %14s %8s\n", "tabs", "refilled ms", "by edits ms", "ratio");
+    for (int n : {10, 50}) StripChange(n);
+  }
+
   if (runs("newtab")) {
     constexpr int kWindows = 50, kEveryMs = 137;  // phases spread over the one-second pass
     std::printf("\nnew editor window (another process) to its tab, %d windows, one every %d ms\n",
                 kWindows, kEveryMs);
-    std::printf("%-22s %10s %10s %10s\n", "", "median ms", "p95 ms", "max ms");
+    std::printf("%-22s %10s %10s %10s %14s\n", "", "median ms", "p95 ms", "max ms",
+                "in pass: median");
     for (const bool events : {true, false}) {
-      const std::vector<double> l = CreationToTab(events, kWindows, kEveryMs);
+      std::vector<double> inPass;
+      const std::vector<double> l = CreationToTab(events, kWindows, kEveryMs, inPass);
       if (l.empty()) continue;
-      std::printf("%-22s %10.1f %10.1f %10.1f\n",
+      std::printf("%-22s %10.1f %10.1f %10.1f %14.1f\n",
                   events ? "window events + pass" : "one-second pass only", Percentile(l, 0.5),
-                  Percentile(l, 0.95), Percentile(l, 1.0));
+                  Percentile(l, 0.95), Percentile(l, 1.0), Percentile(inPass, 0.5));
     }
   }
 
