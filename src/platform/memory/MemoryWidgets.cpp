@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "app/RiloTabMainFormUnit.h"
 #include "common/EditorContract.h"
@@ -43,7 +44,7 @@ void MemoryTabStrip::Insert(int index, const std::string& caption, WindowHandle 
 }
 
 void MemoryTabStrip::Delete(int index) {
-  items_.at(index);
+  if (index < 0 || index >= Count()) throw std::out_of_range("no tab to delete");
   items_.erase(items_.begin() + index);
   if (index == index_) {
     index_ = -1;
