@@ -1,5 +1,5 @@
-// The tab hints' rules, free of any window: the hint string of a tab, how the balloon reads
-// it, which tabs get a picture, the reshow time-out and where the balloon goes.
+// The tab hints' rules, free of any window: the hint string of a tab, which tabs get a
+// picture, the reshow time-out and the pictures' capture.
 #pragma once
 
 #include <cstdint>
@@ -9,11 +9,10 @@
 #include "common/Types.h"
 #include "platform/Desktop.h"
 #include "platform/Thumbnails.h"
+#include "ui/HintBalloon.h"
 
 namespace rilo {
 
-// Size of every thumbnail (the hint image list's pictures).
-inline constexpr int kThumbnailWidth = 300, kThumbnailHeight = 200;
 // While a tab's balloon is up it is captured and shown again this often.
 inline constexpr std::uint32_t kTabHintReshowMs = 500;
 // A window that does not answer a no-op message within this time is not asked to paint.
@@ -23,14 +22,6 @@ inline constexpr std::uint32_t kCaptureAnswerTimeoutMs = 100;
 // index + "|" + index; empty when index is negative (no tab under the pointer).
 std::string TabHintText(int index, const std::string& path);
 
-// A hint string as the balloon reads it: the title before the first "|", then the text and
-// the image index (-1 when it is not a number) split at the next "|".
-struct THintParts {
-  std::string Title, Text;
-  int ImageIndex = -1;
-};
-THintParts SplitHint(const std::string& hint);
-
 // The windows that get a picture, in tab order: every non-zero handle of the strip.
 std::vector<WindowHandle> PictureWindows(const std::vector<WindowHandle>& strip);
 
@@ -38,10 +29,6 @@ std::vector<WindowHandle> PictureWindows(const std::vector<WindowHandle>& strip)
 // "|". Tab strips: kTabHintReshowMs with a title, 0 without; other controls keep current.
 std::uint32_t HintReshowTimeout(bool controlIsTabStrip, const std::string& shortHint,
                                 std::uint32_t current);
-
-// Top-left of a balloon of the given size beside the pointer: below and right of it, moved
-// above or left of it where it would leave the work area, and kept inside the work area.
-TPoint BalloonPlace(TPoint pointer, TPoint size, const TRect& workArea);
 
 // The compositor's visible frame of a window; where it cannot tell (no compositor, or Wine),
 // the window rectangle, which is then the visible frame too.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/TabHints.h"
 #include "platform/win32/Win32Text.h"
+#include "ui/HintBalloon.h"
 
 namespace rilo {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/TabHints.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Text.h"
+#include "ui/HintBalloon.h"
 
 namespace rilo {
 namespace {
