@@ -9,20 +9,6 @@
 
 namespace rilo {
 
-int NCHitTestBand(int defaultResult, TPoint p, const TRect& b) {
-  const int dl = p.X - b.Left, dr = b.Right - p.X, dt = p.Y - b.Top, db = b.Bottom - p.Y;
-  constexpr int kBand = 6;
-  if (dt <= kBand && dl <= kBand) return kHTTOPLEFT;
-  if (dt <= kBand && dr <= kBand) return kHTTOPRIGHT;
-  if (db <= kBand && dl <= kBand) return kHTBOTTOMLEFT;
-  if (db <= kBand && dr <= kBand) return kHTBOTTOMRIGHT;
-  if (dt <= kBand) return kHTTOP;
-  if (dl <= kBand) return kHTLEFT;
-  if (db <= kBand) return kHTBOTTOM;
-  if (dr <= kBand) return kHTRIGHT;
-  return defaultResult;
-}
-
 int DisplayScaleFor(int width, int frameWidth) {
   for (int i = 0; i <= 6; ++i) {
     // (1 + i/4) * W is exact in binary, so nearbyint rounds its halves to even.

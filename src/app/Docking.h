@@ -1,24 +1,16 @@
-// Where the bar goes: docked beside the editor window in front, the display scale that decides
-// which of its rectangles counts, and the borderless window's resize band.
+// Where the bar goes: docked beside the editor window in front, and the display scale that
+// decides which of its rectangles counts.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "common/ResizeBand.h"
 #include "common/Types.h"
 
 namespace rilo {
 
 class IDesktop;
-
-// The window system keeps window positions in this range (Windows and Wine clamp there).
-inline constexpr std::int32_t kMinWindowCoordinate = -32768, kMaxWindowCoordinate = 32767;
-
-inline constexpr int kHTLEFT = 10, kHTRIGHT = 11, kHTTOP = 12, kHTTOPLEFT = 13, kHTTOPRIGHT = 14,
-                     kHTBOTTOM = 15, kHTBOTTOMLEFT = 16, kHTBOTTOMRIGHT = 17;
-
-// The borderless window's resize band: 7 pixels (0–6) inside each edge.
-int NCHitTestBand(int defaultResult, TPoint pointer, const TRect& bounds);
 
 // Display scale in percent (100, 125, ... 250) at which a window the program made width pixels
 // wide shows with the compositor's frame frameWidth wide; -1 when no step fits.

@@ -348,10 +348,8 @@ void TRiloTabMainForm::TabControlChange() {
 
 void TRiloTabMainForm::TabControlMouseDown(TMouseButton button, TShiftState, TPoint point) {
   ITabStrip& tabs = FView.TabControl();
-  if (button == TMouseButton::mbLeft) {
-    tabs.BeginDrag(kDragThreshold);
-    return;
-  }
+  // A left press: the strip drags the tab by itself once the pointer has moved.
+  if (button == TMouseButton::mbLeft) return;
   struct ResetClickedTab {
     TRiloTabMainForm& form;
     ~ResetClickedTab() { form.SetClickedTab(-1); }

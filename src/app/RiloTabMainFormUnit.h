@@ -14,6 +14,7 @@
 #include "app/TabList.h"
 #include "app/WindowEventPasses.h"
 #include "common/Application.h"
+#include "common/ResizeBand.h"
 #include "common/Types.h"
 #include "launch/LaunchWatch.h"
 #include "launch/Launcher.h"
@@ -22,6 +23,7 @@
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/Keyboard.h"
+#include "platform/MainWindowEvents.h"
 #include "platform/MainWindowView.h"
 #include "platform/Screen.h"
 #include "platform/Shell.h"
@@ -60,13 +62,7 @@ struct TMainFormPorts {
   TStartupShow Startup{};
 };
 
-// What the hint machinery tells the show-hint event about the hint it is about to show.
-struct THintInfo {
-  bool ControlIsTabStrip = false;   // the hint's control is a tab strip of the program
-  std::uint32_t ReshowTimeout = 0;  // ms until the hint is evaluated and shown again; 0: never
-};
-
-class TRiloTabMainForm {
+class TRiloTabMainForm : public IMainWindowEvents {
  public:
   // exePath: full path of the running executable; args: command-line arguments after it.
   TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, std::string exePath,
@@ -79,55 +75,55 @@ class TRiloTabMainForm {
   void FormCreate();
   void FormDestroy();
   // The window is on the screen: window events are listened to and the first pass runs.
-  void FormShow();
+  void FormShow() override;
   // Saves the settings; true: the close may go on. When the save fails the user is told which
   // file and why, and chooses whether to quit without saving. One close runs at a time: a
   // close asked while that question is up gets false, one asked once the bar is closing joins
   // it (true, without saving again).
-  bool FormCloseQuery();
+  bool FormCloseQuery() override;
   // The exit sequence. A second call while it runs joins it and returns at once.
-  void FormClose();
+  void FormClose() override;
   // The system asks whether the session may end: the settings are saved if they can be, and
   // the answer is always yes, without a box that would hold up the log-off.
-  bool FormQueryEndSession();
+  bool FormQueryEndSession() override;
   // The close query has said yes: the bar is ending.
   bool Closing() const { return FCloseState == TCloseState::Closing; }
 
   // Window messages.
-  void FormCopyData(WindowHandle sender, const TCopyData* data);
-  int FormNCHitTest(int defaultResult, TPoint pointer);
-  void FormResize();
-  void FormMouseMove(TShiftState shift, TPoint point);
+  void FormCopyData(WindowHandle sender, const TCopyData* data) override;
+  int FormNCHitTest(int defaultResult, TPoint pointer) override;
+  void FormResize() override;
+  void FormMouseMove(TShiftState shift, TPoint point) override;
 
   // Hints. The application's hint has changed: the tab strip's hint for the tab under the
   // pointer, then, over a tab strip, a new picture of every tab's window.
-  void ApplicationEvents1Hint();
+  void ApplicationEvents1Hint() override;
   // A hint is about to be shown (hintStr: its part before the first "|").
-  void ApplicationEvents1ShowHint(std::string& hintStr, bool& canShow, THintInfo& info);
+  void ApplicationEvents1ShowHint(std::string& hintStr, bool& canShow, THintInfo& info) override;
   // The thumbnail list refilled: one picture per tab with a window, in tab order.
   void CaptureThumbnails();
 
   // Discovery.
-  void TimerTimer();
+  void TimerTimer() override;
   // The one-shot timer that window events arm has fired.
-  void EventTimerTimer();
+  void EventTimerTimer() override;
   const TWindowEventPasses& EventPasses() const { return FEventPasses; }
   // A tab key (a system hot key held while an editor is in front) was pressed.
-  void HotKeyPressed(int id);
+  void HotKeyPressed(int id) override;
   const TTabKeys& TabKeys() const { return FTabKeys; }
   WindowHandle SelectedWindow();
   void PathOfWindow(WindowHandle w, std::string& path);
 
   // Title strip.
-  void TopPanelMouseDown(TMouseButton button, TShiftState shift, TPoint point);
-  void TopPanelDblClick();
+  void TopPanelMouseDown(TMouseButton button, TShiftState shift, TPoint point) override;
+  void TopPanelDblClick() override;
 
   // Tab strip.
-  void TabControlChange();
-  void TabControlMouseDown(TMouseButton button, TShiftState shift, TPoint point);
-  void TabControlMouseUp(TMouseButton button, TShiftState shift, TPoint point);
-  bool TabControlDragOver(TPoint point);
-  void TabControlDragDrop(TPoint point);
+  void TabControlChange() override;
+  void TabControlMouseDown(TMouseButton button, TShiftState shift, TPoint point) override;
+  void TabControlMouseUp(TMouseButton button, TShiftState shift, TPoint point) override;
+  bool TabControlDragOver(TPoint point) override;
+  void TabControlDragDrop(TPoint point) override;
 
   // Actions.
   void SetOptionsActionExecute(TAction& sender);
@@ -184,7 +180,7 @@ class TRiloTabMainForm {
 
   // Access for the back end and tests.
   TAction* FindAction(const std::string& name) { return FActions.Find(name); }
-  TActionList& ActionList() { return FActions; }
+  TActionList& ActionList() override { return FActions; }
   std::vector<TAction>& Actions() { return FActions.All(); }
   void Execute(TAction& action) { TActionList::Execute(action); }
   void Update(TAction& action) { TActionList::Update(action); }
@@ -240,7 +236,6 @@ class TRiloTabMainForm {
   // The window is still a tab and still exists.
   bool IsOpenTab(WindowHandle w);
 
-  static constexpr int kDragThreshold = 5;
   // A restore request an editor has not handled in this time is left to it.
   static constexpr std::uint32_t kRequestTimeoutMs = 5000;
 

@@ -13,13 +13,6 @@ namespace rilo {
 class IDesktop;
 class ITabStrip;
 
-// WM_COPYDATA's payload as it arrived: nothing in it is trusted.
-struct TCopyData {
-  std::uint32_t dwData = 0;
-  const void* lpData = nullptr;
-  std::uint32_t cbData = 0;
-};
-
 // Path carried by a document report: the UTF-16 text up to its first zero within cbData
 // bytes (an odd last byte is ignored), as UTF-8.
 std::string ReportedPath(const TCopyData& data);

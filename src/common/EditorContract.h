@@ -9,6 +9,7 @@ namespace rilo {
 inline constexpr char kEditorWindowClass[] = "TRiloMainForm";
 inline constexpr wchar_t kEditorWindowClassW[] = L"TRiloMainForm";
 // Class of the tab bar's own main window.
+inline constexpr char kMainWindowClass[] = "TRiloTabMainForm";
 inline constexpr wchar_t kMainWindowClassW[] = L"TRiloTabMainForm";
 
 inline constexpr std::uint32_t WM_APP_BASE = 0x8000;

@@ -82,6 +82,16 @@ constexpr int ClampFontSize(int points) {
   return points < kMinFontSize ? kMinFontSize : points > kMaxFontSize ? kMaxFontSize : points;
 }
 
+// The window system keeps window positions in this range (Windows and Wine clamp there).
+inline constexpr std::int32_t kMinWindowCoordinate = -32768, kMaxWindowCoordinate = 32767;
+
+// WM_COPYDATA's payload as it arrived: nothing in it is trusted.
+struct TCopyData {
+  std::uint32_t dwData = 0;
+  const void* lpData = nullptr;
+  std::uint32_t cbData = 0;
+};
+
 }  // namespace rilo
 
 template <>

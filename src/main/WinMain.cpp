@@ -63,7 +63,7 @@ HWND FindFirstInstance() {
 int RunBar(HINSTANCE instance, rilo::SingleInstance& guard) {
   rilo::Win32Ports ports;
   rilo::Win32MainWindow window(instance);
-  if (!window.Create()) return 1;
+  if (!window.Create(rilo::MainFormDef())) return 1;
   ports.shell.SetOwner(window.Hwnd());
   ports.dialogs.SetOwner(window.Hwnd());
   ports.dialogs.SetFront([&window] { return window.FrontModal(); });

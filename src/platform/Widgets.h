@@ -60,8 +60,6 @@ class ITabStrip {
   virtual TFontDesc Font() = 0;
   virtual void SetFont(const TFontDesc& font) = 0;
   virtual void SetOwnerDraw(bool on) = 0;
-  // Begins a drag once the pointer has moved threshold pixels.
-  virtual void BeginDrag(int threshold) = 0;
 };
 
 class ITimer {

@@ -57,7 +57,7 @@ struct BarFixture : MemoryPorts {
     return out;
   }
 
-  MemoryMainWindowView view{desktop};
+  MemoryMainWindowView view{desktop, MainFormDef()};
   TRiloTabMainForm form;
 };
 

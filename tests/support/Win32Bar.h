@@ -33,7 +33,7 @@ struct Win32Bar : Win32PortsOf<NoKeysHeld, MemoryFileSystem, SwitchableWindowEve
   explicit Win32Bar(const char* exePath = "C:\\rilo\\RiloTab.exe", bool windowEvents = true)
       : window(::GetModuleHandleW(nullptr)), form(PortsOf(*this), window, exePath, {}) {
     events.on = windowEvents;
-    created = window.Create();
+    created = window.Create(MainFormDef());
     window.Attach(form, dialogs);
     window.AttachHints(thumbnails);
     form.FormCreate();

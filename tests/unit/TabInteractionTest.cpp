@@ -154,9 +154,31 @@ TEST(TabInteraction, DraggingReordersTheStripUntilTheNextRebuild) {
 }
 
 TEST(TabInteraction, LeftPressStartsADragWithThresholdFive) {
+  using M = TTabStripInput::TMove;
   ThreeEditors bar;
-  bar.form.TabControlMouseDown(TMouseButton::mbLeft, {.Left = true}, AtTab(0));
-  EXPECT_EQ(bar.view.tabs.DragThreshold(), 5);
+  const TPoint p = AtTab(0);
+  bar.view.PressTab(TMouseButton::mbLeft, {.Left = true}, p);
+  EXPECT_EQ(bar.view.MoveTab({p.X + 4, p.Y + 4}), M::Waiting);
+  EXPECT_EQ(bar.view.MoveTab({p.X - 4, p.Y}), M::Waiting);
+  EXPECT_EQ(bar.view.MoveTab({p.X, p.Y + 5}), M::Refused) << "dragging, over its own tab";
+  EXPECT_EQ(bar.view.MoveTab(AtTab(2)), M::Accepted);
+}
+
+TEST(TabInteraction, APressDragAndReleaseOnTheStripRaiseOnceAndMoveTheTab) {
+  ThreeEditors bar;
+  bar.view.PressTab(TMouseButton::mbLeft, {.Left = true}, AtTab(0));
+  bar.view.MoveTab(AtTab(1));
+  bar.view.MoveTab(AtTab(2));
+  bar.view.ReleaseTab(TMouseButton::mbLeft, {}, AtTab(2));
+  EXPECT_EQ(bar.Captions(), (std::vector<std::string>{"b.txt", "a.txt", "c.txt"}));
+  EXPECT_EQ(Raises(bar, bar.c), 1) << "the release after the selection raises nothing more";
+  EXPECT_FALSE(bar.form.TabChanged());
+
+  // A click on the now selected tab, without moving, raises it again.
+  bar.view.PressTab(TMouseButton::mbLeft, {.Left = true}, AtTab(2));
+  bar.view.ReleaseTab(TMouseButton::mbLeft, {}, AtTab(2));
+  EXPECT_EQ(Raises(bar, bar.c), 2);
+  EXPECT_EQ(bar.Captions(), (std::vector<std::string>{"b.txt", "a.txt", "c.txt"}));
 }
 
 TEST(StartAction, RiloSwitchActivatesTheSelectedEditorOnceOnTheFirstPass) {

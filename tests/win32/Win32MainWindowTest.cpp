@@ -169,6 +169,51 @@ TEST(Win32MainWindow, ResizeBandAnswersTheSystemsHitTest) {
   EXPECT_EQ(hit(597 - 7, 150), HTCLIENT);
 }
 
+// The controls over the window's edges let the pointer through to the window exactly where the
+// window answers with an edge, so the band is as wide over a control as on the bare frame.
+TEST(Win32MainWindow, ControlsOverTheEdgesAgreeWithTheWindowsBand) {
+  RealBar bar;
+  bar.window.SetBounds(100, 100, 497, 96);
+  bar.window.Show();
+  const HWND top = bar.window.Control("TopPanel")->Hwnd();
+  const HWND strip = bar.window.Control("TabControl")->Hwnd();
+  auto hit = [](HWND w, POINT p) {
+    return ::SendMessageW(w, WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+  };
+  // The innermost control under a point, whatever the controls answer to the hit test.
+  auto controlAt = [](HWND w, POINT screen) {
+    for (;;) {
+      POINT c = screen;
+      ::ScreenToClient(w, &c);
+      const HWND child = ::ChildWindowFromPointEx(w, c, CWP_SKIPINVISIBLE);
+      if (!child || child == w) return w;
+      w = child;
+    }
+  };
+  // The band counts from the window rectangle's edges, whose right and bottom lie just
+  // outside the window: 7 pixels wide on the left and top, 6 on the right and bottom.
+  struct Edge {
+    HWND control;
+    POINT at;  // the window's outermost pixel
+    POINT in;  // one pixel inwards
+    int band;
+  } edges[] = {
+      {top, {100, 124}, {1, 0}, 7},    {top, {300, 100}, {0, 1}, 7},
+      {top, {596, 124}, {-1, 0}, 6},   {strip, {100, 160}, {1, 0}, 7},
+      {strip, {300, 195}, {0, -1}, 6}, {strip, {596, 160}, {-1, 0}, 6},
+  };
+  for (const Edge& e : edges) {
+    for (int d = 0; d < 10; ++d) {
+      const POINT p{e.at.x + d * e.in.x, e.at.y + d * e.in.y};
+      SCOPED_TRACE(testing::Message() << p.x << "," << p.y);
+      ASSERT_EQ(controlAt(bar.window.Hwnd(), p), e.control);
+      const bool windowEdge = hit(bar.window.Hwnd(), p) != HTCLIENT;
+      EXPECT_EQ(windowEdge, d < e.band);
+      EXPECT_EQ(hit(e.control, p) == HTTRANSPARENT, windowEdge);
+    }
+  }
+}
+
 TEST(Win32MainWindow, StayOnTopSwitchesTheZOrderBand) {
   RealBar bar;
   bar.window.Show();

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/RiloTabMainFormUnit.h"
 #include "common/EditorContract.h"
 #include "common/TextEncoding.h"
 
@@ -12,7 +11,7 @@ WindowHandle MemoryDesktop::AddOwnWindow(Target target, const TRect& rect) {
   const WindowHandle h = NewHandle();
   Window w;
   w.handle = h;
-  w.className = "TRiloTabMainForm";
+  w.className = kMainWindowClass;
   w.rect = rect;
   w.frame = rect;
   w.thread = 1;

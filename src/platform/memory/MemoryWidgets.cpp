@@ -4,7 +4,6 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/RiloTabMainFormUnit.h"
 #include "common/EditorContract.h"
 
 namespace rilo {
@@ -91,17 +90,43 @@ std::vector<std::string> MemoryTabStrip::Captions() const {
   return out;
 }
 
-MemoryMainWindowView::MemoryMainWindowView(MemoryDesktop& desktop) : desktop_(desktop) {
+MemoryMainWindowView::MemoryMainWindowView(MemoryDesktop& desktop, const TFormDef& def)
+    : desktop_(desktop), def_(def) {
+  // As the Win32 window shows them; without dialogs an error propagates to the test.
+  events_.SetGuard([this](const std::function<void()>& fn) {
+    if (!dialogs) return fn();
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      dialogs->ShowError(e.what());
+    }
+  });
   handle_ = desktop_.AddOwnWindow(
       [this](std::uint32_t msg, std::uintptr_t wParam, std::intptr_t lParam) -> std::intptr_t {
-        if (msg == kWM_COPYDATA && form_) {
-          form_->FormCopyData(WindowHandle(static_cast<std::uint32_t>(wParam)),
-                              reinterpret_cast<const TCopyData*>(lParam));
+        if (msg == kWM_COPYDATA) {
+          events_.FormCopyData(WindowHandle(static_cast<std::uint32_t>(wParam)),
+                               reinterpret_cast<const TCopyData*>(lParam));
         }
         return 0;
       },
       bounds_);
   eventTimer.SetEnabled(false);
+}
+
+void MemoryMainWindowView::PressTab(TMouseButton button, TShiftState shift, TPoint point) {
+  if (button == TMouseButton::mbLeft) {
+    const int i = tabs.IndexOfTabAt(point);
+    if (i >= 0 && i != tabs.TabIndex()) {
+      tabs.SetTabIndex(i);
+      events_.TabControlChange();
+    }
+  }
+  tabInput_.Press(button, shift, point);
+}
+
+void MemoryMainWindowView::ReleaseTab(TMouseButton button, TShiftState shift, TPoint point) {
+  tabInput_.Drop(button, point);
+  tabInput_.Release(button, shift, point);
 }
 
 void MemoryMainWindowView::SetBounds(int left, int top, int width, int height) {
@@ -126,8 +151,8 @@ void MemoryMainWindowView::SetMinSize(int w, int h) {
 
 TPoint MemoryMainWindowView::ControlToScreen(const std::string& control, TPoint client) {
   TPoint p{bounds_.Left + client.X, bounds_.Top + client.Y};
-  for (const TControlDef* c = MainFormDef().Find(control); c;
-       c = c->Parent.empty() ? nullptr : MainFormDef().Find(c->Parent)) {
+  for (const TControlDef* c = def_.Find(control); c;
+       c = c->Parent.empty() ? nullptr : def_.Find(c->Parent)) {
     p.X += c->Left;
     p.Y += c->Top;
   }
@@ -139,29 +164,18 @@ void MemoryMainWindowView::PopupMenu(const std::string& menuName, TPoint screen)
   if (onPopup) onPopup(menuName, screen);
 }
 
-template <typename Fn>
-void MemoryMainWindowView::Guard(Fn&& fn) {
-  if (!dialogs) return fn();
-  try {
-    fn();
-  } catch (const std::exception& e) {
-    dialogs->ShowError(e.what());
-  }
-}
-
 void MemoryMainWindowView::ProcessMessages() {
   desktop_.RunPendingCloses();
   const auto due = [&](MemoryTimer& t) {
-    return form_ && !closed && t.Enabled() &&
-           static_cast<std::int32_t>(desktop_.TickCount() - t.due) >= 0;
+    return !closed && t.Enabled() && static_cast<std::int32_t>(desktop_.TickCount() - t.due) >= 0;
   };
   if (due(timer)) {
     timer.due = desktop_.TickCount() + timer.Interval();
-    Guard([&] { form_->TimerTimer(); });
+    events_.TimerTimer();
   }
   if (due(eventTimer)) {
     eventTimer.due = desktop_.TickCount() + eventTimer.Interval();
-    Guard([&] { form_->EventTimerTimer(); });
+    events_.EventTimerTimer();
   }
 }
 
@@ -179,12 +193,10 @@ void MemoryMainWindowView::RunFor(std::uint32_t ms) {
 }
 
 void MemoryMainWindowView::Close() {
-  if (!form_ || closed) return;
+  if (closed) return;
   ++closes;
-  bool ok = false;
-  Guard([&] { ok = form_->FormCloseQuery(); });
-  if (!ok) return;
-  Guard([&] { form_->FormClose(); });
+  if (!events_.FormCloseQuery()) return;
+  events_.FormClose();
   closed = true;
 }
 

@@ -11,14 +11,14 @@
 
 #include "platform/Dialogs.h"
 #include "platform/Keyboard.h"
+#include "platform/MainWindowEvents.h"
 #include "platform/MainWindowView.h"
 #include "platform/Shell.h"
+#include "platform/TabStripInput.h"
 #include "platform/memory/MemoryDesktop.h"
 #include "platform/memory/MemoryForm.h"
 
 namespace rilo {
-
-class TRiloTabMainForm;
 
 class MemoryTabStrip : public ITabStrip {
  public:
@@ -59,7 +59,6 @@ class MemoryTabStrip : public ITabStrip {
   TFontDesc Font() override { return font_; }
   void SetFont(const TFontDesc& font) override { font_ = font; }
   void SetOwnerDraw(bool on) override { ownerDraw_ = on; }
-  void BeginDrag(int threshold) override { dragThreshold_ = threshold; }
 
   std::vector<std::string> Captions() const;
   bool OwnerDraw() const { return ownerDraw_; }
@@ -67,7 +66,6 @@ class MemoryTabStrip : public ITabStrip {
   // Tabs written one by one (insert, delete, caption, object) and whole-strip clears so far.
   int TabWrites() const { return tabWrites_; }
   int Clears() const { return clears_; }
-  int DragThreshold() const { return dragThreshold_; }
   // Where the strip's client area starts on the screen.
   TPoint origin{1000, 500};
 
@@ -84,7 +82,6 @@ class MemoryTabStrip : public ITabStrip {
   int tabWidth_ = 0;
   TFontDesc font_;
   bool ownerDraw_ = false;
-  int dragThreshold_ = -1;
   std::string hint_;
 };
 
@@ -200,13 +197,22 @@ class MemoryShell : public IShell {
 // editors' reports reach the form inside the query, as on Windows.
 class MemoryMainWindowView : public IMainWindowView {
  public:
-  explicit MemoryMainWindowView(MemoryDesktop& desktop);
+  // def: the form's description, where its controls are.
+  MemoryMainWindowView(MemoryDesktop& desktop, const TFormDef& def);
 
  private:
   MemoryDesktop& desktop_;
+  const TFormDef& def_;
+  TGuardedMainWindowEvents events_;
 
  public:
-  void Attach(TRiloTabMainForm& form) { form_ = &form; }
+  void Attach(IMainWindowEvents& events) { events_.Attach(events); }
+
+  // The mouse on the tab strip as Windows delivers it (strip client coordinates): a left press
+  // selects the tab under it first, running the change handler when the selection changes.
+  void PressTab(TMouseButton button, TShiftState shift, TPoint point);
+  TTabStripInput::TMove MoveTab(TPoint point) { return tabInput_.Move(point); }
+  void ReleaseTab(TMouseButton button, TShiftState shift, TPoint point);
 
   WindowHandle Handle() override { return handle_; }
   TRect Bounds() override { return bounds_; }
@@ -275,11 +281,8 @@ class MemoryMainWindowView : public IMainWindowView {
   int minWidth = 0, minHeight = 0;
 
  private:
-  template <typename Fn>
-  void Guard(Fn&& fn);
-
   void Apply(int left, int top, int width, int height);
-  TRiloTabMainForm* form_ = nullptr;
+  TTabStripInput tabInput_{tabs, events_};
   WindowHandle handle_;
   TRect bounds_{0, 0, 497, 96};
   TWindowState state_ = TWindowState::wsNormal;

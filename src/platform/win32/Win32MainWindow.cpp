@@ -6,13 +6,12 @@
 #include <cstdlib>
 
 #include "common/EditorContract.h"
+#include "common/ResizeBand.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32Text.h"
 
 namespace rilo {
 namespace {
-
-constexpr int kBand = 7;  // the resize band, in pixels
 
 // A window's restore place (WINDOWPLACEMENT) is in work-area coordinates: their offset from
 // screen coordinates on the window's monitor.
@@ -35,17 +34,21 @@ void Win32HotKeys::Unregister(int id) {
   if (owner_) ::UnregisterHotKey(owner_, id);
 }
 
-Win32MainWindow::Win32MainWindow(HINSTANCE) {}
+Win32MainWindow::Win32MainWindow(HINSTANCE)
+    : tabInput_(tabs_, hints_, events_,
+                [this](const std::string& menu, TPoint screen) { PopupMenu(menu, screen); }) {
+  events_.SetGuard([](const std::function<void()>& fn) { Guard(fn); });
+}
 
 Win32MainWindow::~Win32MainWindow() {
   Destroy();
   if (backBrush_) ::DeleteObject(backBrush_);
 }
 
-bool Win32MainWindow::Create() {
+bool Win32MainWindow::Create(const TFormDef& def) {
   backBrush_ = ::CreateSolidBrush(ResolveColor(color_));
   // Borderless, with its own task-bar button.
-  if (!Win32Form::Create(MainFormDef(), nullptr, kMainWindowClassW,
+  if (!Win32Form::Create(def, nullptr, kMainWindowClassW,
                          WS_POPUP | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX,
                          WS_EX_APPWINDOW)) {
     return false;
@@ -53,34 +56,32 @@ bool Win32MainWindow::Create() {
   if (Win32Control* strip = Control("TabControl")) tabs_.SetHwnd(strip->Hwnd());
   tabs_.SetFont(TFontDesc{});
   timer_.Attach(*this, [this] {
-    if (form_ && !closed_) form_->TimerTimer();
+    if (!closed_) events_.TimerTimer();
   });
   timer_.SetEnabled(true);
   eventTimer_.SetEnabled(false);
   eventTimer_.Attach(*this, [this] {
-    if (form_ && !closed_) form_->EventTimerTimer();
+    if (!closed_) events_.EventTimerTimer();
   });
   modalForms_.SetOwner(Hwnd());
   hotKeys_.SetOwner(Hwnd());
   return true;
 }
 
-void Win32MainWindow::Attach(TRiloTabMainForm& form, IDialogs& dialogs) {
-  form_ = &form;
-  dialogs_ = &dialogs;
-  SetActions(&form.ActionList());
+void Win32MainWindow::Attach(IMainWindowEvents& events, IDialogs& dialogs) {
+  events_.Attach(events);
+  SetActions(&events.ActionList());
   Win32Window::SetErrorSink([&dialogs](const std::string& text) { dialogs.ShowError(text); });
 }
 
 void Win32MainWindow::AttachHints(Win32Thumbnails& pictures) {
   Win32TabHints::Events events;
   events.onHint = [this] {
-    if (form_ && !closed_) form_->ApplicationEvents1Hint();
+    if (!closed_) events_.ApplicationEvents1Hint();
   };
   events.onShowHint = [this](std::string& hint, bool& canShow, std::uint32_t& reshow) {
-    if (!form_) return;
     THintInfo info{true, reshow};
-    form_->ApplicationEvents1ShowHint(hint, canShow, info);
+    events_.ApplicationEvents1ShowHint(hint, canShow, info);
     reshow = info.ReshowTimeout;
   };
   hints_.Attach(*this, tabs_, pictures, std::move(events));
@@ -111,7 +112,7 @@ void Win32MainWindow::Show() {
       break;
   }
   ::UpdateWindow(Hwnd());
-  if (form_) Guard([&] { form_->FormShow(); });
+  events_.FormShow();
 }
 
 int Win32MainWindow::RunMessageLoop() {
@@ -119,7 +120,7 @@ int Win32MainWindow::RunMessageLoop() {
   while (true) {
     // The queue has fallen idle: buttons follow their actions (the bookmark button the file's
     // existence) once per burst of messages, not at every timer tick.
-    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && form_ && !closed_) UpdateActions();
+    if (!::PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE) && !closed_) UpdateActions();
     if (::GetMessageW(&msg, nullptr, 0, 0) <= 0) break;
     if (HandleShortcut(msg)) continue;
     ::TranslateMessage(&msg);
@@ -143,7 +144,7 @@ void Win32MainWindow::ProcessMessages() {
 }
 
 bool Win32MainWindow::HandleShortcut(const MSG& msg) {
-  if (!form_ || (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)) return false;
+  if (!Actions() || (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN)) return false;
   if (msg.hwnd != Hwnd() && !::IsChild(Hwnd(), msg.hwnd)) return false;
   std::uint16_t shortcut = static_cast<std::uint16_t>(msg.wParam & 0xFF);
   if (::GetKeyState(VK_SHIFT) < 0) shortcut |= 0x2000;
@@ -162,31 +163,28 @@ bool Win32MainWindow::HandleShortcut(const MSG& msg) {
 bool Win32MainWindow::InResizeBand(LPARAM lParam) {
   RECT r;
   ::GetWindowRect(Hwnd(), &r);
-  const TPoint p = PointOf(lParam);
-  return p.X - r.left < kBand || r.right - p.X < kBand || p.Y - r.top < kBand ||
-         r.bottom - p.Y < kBand;
+  return !::IsZoomed(Hwnd()) &&
+         rilo::InResizeBand(PointOf(lParam), {r.left, r.top, r.right, r.bottom});
 }
 
 LRESULT Win32MainWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_COPYDATA: {
       const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-      if (form_ && cds) {
+      if (cds) {
         TCopyData data{static_cast<std::uint32_t>(cds->dwData), cds->lpData, cds->cbData};
-        Guard([&] { form_->FormCopyData(FromHwnd(reinterpret_cast<HWND>(wParam)), &data); });
+        events_.FormCopyData(FromHwnd(reinterpret_cast<HWND>(wParam)), &data);
       }
       return 0;
     }
     case WM_NCHITTEST: {
       const LRESULT def = Default(msg, wParam, lParam);
-      if (!form_ || ::IsZoomed(Hwnd())) return def;
-      int result = static_cast<int>(def);
-      Guard([&] { result = form_->FormNCHitTest(static_cast<int>(def), PointOf(lParam)); });
-      return result;
+      if (::IsZoomed(Hwnd())) return def;
+      return events_.FormNCHitTest(static_cast<int>(def), PointOf(lParam));
     }
     case WM_SIZE:
       Layout();
-      if (form_) Guard([&] { form_->FormResize(); });
+      events_.FormResize();
       return 0;
     case WM_GETMINMAXINFO: {
       auto* mmi = reinterpret_cast<MINMAXINFO*>(lParam);
@@ -200,19 +198,17 @@ LRESULT Win32MainWindow::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
       return 1;
     }
     case WM_MOUSEMOVE:
-      if (form_) {
-        Guard([&] { form_->FormMouseMove(ShiftFromKeys(wParam, false), PointOf(lParam)); });
-      }
+      events_.FormMouseMove(ShiftFromKeys(wParam, false), PointOf(lParam));
       return 0;
     case WM_HOTKEY:
-      if (form_) Guard([&] { form_->HotKeyPressed(static_cast<int>(wParam)); });
+      events_.HotKeyPressed(static_cast<int>(wParam));
       return 0;
     case WM_CLOSE:
       Close();
       return 0;
     case WM_QUERYENDSESSION:
       // Never refused: the settings are saved if they can be.
-      if (form_) Guard([&] { form_->FormQueryEndSession(); });
+      events_.FormQueryEndSession();
       return TRUE;
     default:
       break;
@@ -231,7 +227,7 @@ bool Win32MainWindow::ControlMessage(Win32Control& c, UINT msg, WPARAM wParam, L
   if (c.Def().Kind == TControlKind::TabControl) return TabMessage(c, msg, wParam, lParam, result);
   if (msg == WM_NCHITTEST && c.Def().Kind == TControlKind::Panel) {
     // The window's edges resize it even where a panel covers them.
-    result = InResizeBand(lParam) && !::IsZoomed(Hwnd()) ? HTTRANSPARENT : HTCLIENT;
+    result = InResizeBand(lParam) ? HTTRANSPARENT : HTCLIENT;
     return true;
   }
   return false;
@@ -239,22 +235,21 @@ bool Win32MainWindow::ControlMessage(Win32Control& c, UINT msg, WPARAM wParam, L
 
 bool Win32MainWindow::ControlMouseDown(Win32Control& c, TMouseButton b, TShiftState s, TPoint p,
                                        bool dbl) {
-  if (c.Def().Name != "TopPanel" || !form_) return false;
-  if (dbl && b == TMouseButton::mbLeft) Guard([&] { form_->TopPanelDblClick(); });
-  Guard([&] { form_->TopPanelMouseDown(b, s, p); });
+  if (c.Def().Name != "TopPanel") return false;
+  if (dbl && b == TMouseButton::mbLeft) events_.TopPanelDblClick();
+  events_.TopPanelMouseDown(b, s, p);
   return true;
 }
 
 bool Win32MainWindow::ControlContextMenu(Win32Control& c, TPoint screen) {
-  if (!form_) return false;
   if (c.Def().PopupMenu.empty()) return false;
   PopupMenu(c.Def().PopupMenu, screen);
   return true;
 }
 
 void Win32MainWindow::ControlChange(Win32Control& c) {
-  if (c.Def().Kind == TControlKind::TabControl && form_) {
-    Guard([&] { form_->TabControlChange(); });
+  if (c.Def().Kind == TControlKind::TabControl) {
+    events_.TabControlChange();
     return;
   }
   Win32Form::ControlChange(c);
@@ -291,7 +286,7 @@ bool Win32MainWindow::TabMessage(Win32Control& c, UINT msg, WPARAM wParam, LPARA
       }
       return false;
     case WM_NCHITTEST: {
-      if (InResizeBand(lParam) && !::IsZoomed(Hwnd())) {
+      if (InResizeBand(lParam)) {
         result = HTTRANSPARENT;
         return true;
       }
@@ -301,89 +296,8 @@ bool Win32MainWindow::TabMessage(Win32Control& c, UINT msg, WPARAM wParam, LPARA
       result = hit == HTTRANSPARENT ? HTCLIENT : hit;
       return true;
     }
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-      // The strip's own handling first: it selects the tab under the pointer.
-      result = msg == WM_LBUTTONDOWN ? c.CallDefault(msg, wParam, lParam) : 0;
-      if (!form_) return true;
-      const TMouseButton button = msg == WM_LBUTTONDOWN   ? TMouseButton::mbLeft
-                                  : msg == WM_RBUTTONDOWN ? TMouseButton::mbRight
-                                                          : TMouseButton::mbMiddle;
-      hints_.MouseDown();
-      const int popupsBefore = popups_;
-      Guard([&] {
-        form_->TabControlMouseDown(button, ShiftFromKeys(wParam, false), PointOf(lParam));
-      });
-      tabMenuShown_ = popups_ != popupsBefore;
-      const int threshold = tabs_.TakeDragThreshold();
-      if (button == TMouseButton::mbLeft && threshold >= 0) {
-        dragPending_ = true;
-        dragThreshold_ = threshold;
-        dragStart_ = PointOf(lParam);
-        ::SetCapture(hwnd);
-      }
-      return true;
-    }
-    case WM_MOUSEMOVE:
-      if (dragPending_ && (wParam & MK_LBUTTON) && form_) {
-        const TPoint p = PointOf(lParam);
-        if (!dragging_ && (std::abs(p.X - dragStart_.X) >= dragThreshold_ ||
-                           std::abs(p.Y - dragStart_.Y) >= dragThreshold_)) {
-          dragging_ = true;
-        }
-        if (dragging_) {
-          bool accept = false;
-          Guard([&] { accept = form_->TabControlDragOver(p); });
-          ::SetCursor(::LoadCursorW(nullptr, accept ? IDC_ARROW : IDC_NO));
-        }
-        result = 0;
-        return true;
-      }
-      hints_.MouseMove(PointOf(lParam));
-      return false;
-    case WM_MOUSELEAVE:
-      hints_.MouseLeave();
-      return false;
-    case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != hwnd) dragPending_ = dragging_ = false;
-      return false;
-    case WM_CONTEXTMENU:
-      // A right click on a tab has shown the menu already; elsewhere on the strip the menu
-      // comes up by itself, with no tab clicked.
-      result = 0;
-      if (tabMenuShown_) {
-        tabMenuShown_ = false;
-        return true;
-      }
-      if (form_) {
-        TPoint p = PointOf(lParam);
-        if (lParam == -1) p = tabs_.ClientToScreen({0, 0});
-        PopupMenu(c.Def().PopupMenu, p);
-      }
-      return true;
-    case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
-      if (msg == WM_LBUTTONUP && dragPending_) {
-        const bool dropped = dragging_;
-        dragPending_ = dragging_ = false;
-        ::ReleaseCapture();
-        if (dropped && form_) Guard([&] { form_->TabControlDragDrop(PointOf(lParam)); });
-      }
-      result = c.CallDefault(msg, wParam, lParam);
-      if (form_) {
-        const TMouseButton button = msg == WM_LBUTTONUP   ? TMouseButton::mbLeft
-                                    : msg == WM_RBUTTONUP ? TMouseButton::mbRight
-                                                          : TMouseButton::mbMiddle;
-        Guard([&] {
-          form_->TabControlMouseUp(button, ShiftFromKeys(wParam, false), PointOf(lParam));
-        });
-      }
-      return true;
-    }
     default:
-      return false;
+      return tabInput_.Message(c, msg, wParam, lParam, result);
   }
 }
 
@@ -502,24 +416,19 @@ void Win32MainWindow::SetTopMostZOrder(bool topMost) {
 }
 
 void Win32MainWindow::PopupMenu(const std::string& menuName, TPoint screen) {
-  if (!form_) return;
-  ++popups_;
   ShowActionMenu(menuName, screen);
 }
 
 std::optional<TMenuItem> Win32MainWindow::PopupMenuTree(const TMenuItem& root, TPoint screen) {
-  ++popups_;
   return ShowMenuTree(root, screen);
 }
 
 void Win32MainWindow::Close() {
-  if (closed_ || !form_) return;
+  if (closed_) return;
   // A close query that says no (the user stays, or the question is up already) keeps the
   // window open.
-  bool ok = false;
-  Guard([&] { ok = form_->FormCloseQuery(); });
-  if (!ok) return;
-  Guard([&] { form_->FormClose(); });
+  if (!events_.FormCloseQuery()) return;
+  events_.FormClose();
   closed_ = true;
   ::PostQuitMessage(0);
 }

@@ -6,11 +6,13 @@
 
 #include <string>
 
-#include "app/RiloTabMainFormUnit.h"
+#include "platform/Dialogs.h"
+#include "platform/MainWindowEvents.h"
 #include "platform/MainWindowView.h"
 #include "platform/Widgets.h"
 #include "platform/win32/Win32Form.h"
 #include "platform/win32/Win32TabHints.h"
+#include "platform/win32/Win32TabStripInput.h"
 #include "platform/win32/Win32Thumbnails.h"
 #include "platform/win32/Win32Widgets.h"
 
@@ -32,9 +34,10 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   explicit Win32MainWindow(HINSTANCE instance);
   ~Win32MainWindow() override;
 
-  // Creates the window and its controls, hidden.
-  bool Create();
-  void Attach(TRiloTabMainForm& form, IDialogs& dialogs);
+  // Creates the window and its controls from the form's description, hidden.
+  bool Create(const TFormDef& def);
+  // From now on the window's events go to the logic, and its errors to the dialogs.
+  void Attach(IMainWindowEvents& events, IDialogs& dialogs);
   // Balloon hints over the tab strip with pictures from this list (after Attach).
   void AttachHints(Win32Thumbnails& pictures);
   Win32TabHints& Hints() { return hints_; }
@@ -91,13 +94,16 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
  private:
   bool TabMessage(Win32Control& c, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   bool HandleShortcut(const MSG& msg);
-  // The pointer (screen coordinates in lParam) is in the window's resize band.
+  // The screen point (in lParam) is in the window's resize band, and the window can be
+  // resized.
   bool InResizeBand(LPARAM lParam);
   int DesignedHeight(const char* name);
 
+  TGuardedMainWindowEvents events_;
   Win32TabStrip tabs_;
   Win32Timer timer_;
   Win32TabHints hints_;
+  Win32TabStripInput tabInput_;
   Win32Timer eventTimer_;
   Win32ModalForms modalForms_;
   Win32HotKeys hotKeys_;
@@ -106,13 +112,6 @@ class Win32MainWindow : public Win32Form, public IMainWindowView {
   HBRUSH backBrush_ = nullptr;
   int minWidth_ = 0, minHeight_ = 0;
   bool closed_ = false;
-  bool tabMenuShown_ = false;
-  int popups_ = 0;
-  bool dragPending_ = false, dragging_ = false;
-  int dragThreshold_ = 5;
-  TPoint dragStart_;
-  TRiloTabMainForm* form_ = nullptr;
-  IDialogs* dialogs_ = nullptr;
 };
 
 }  // namespace rilo

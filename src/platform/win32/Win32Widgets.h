@@ -50,12 +50,6 @@ class Win32TabStrip : public ITabStrip {
   void SetFont(const TFontDesc& font) override;
   void SetOwnerDraw(bool on) override;
   bool OwnerDraw() const { return ownerDraw_; }
-  void BeginDrag(int threshold) override { dragThreshold_ = threshold; }
-  int TakeDragThreshold() {
-    const int t = dragThreshold_;
-    dragThreshold_ = -1;
-    return t;
-  }
 
  private:
   void SetStyleBit(DWORD bit, bool on);
@@ -69,7 +63,6 @@ class Win32TabStrip : public ITabStrip {
   TFontDesc font_;
   GdiFont gdiFont_;
   bool ownerDraw_ = false;
-  int dragThreshold_ = -1;
   std::string hint_;
 };
 
