@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../../tools/sample-editor/EditorControl.h"
 #include "common/EditorContract.h"
 #include "platform/win32/Win32Desktop.h"
 #include "platform/win32/Win32WindowEvents.h"
@@ -61,6 +62,28 @@ bool PumpUntil(DWORD timeoutMs, Done done) {
   return true;
 }
 
+// The editor's thread answers a message: it has shown and painted its windows and pumps. The
+// stand-in names a window before it shows it, and on a cold Wine session that first showing
+// can outlast a query's bound; a bar with its timer off would never ask again.
+bool Answers(HWND window, DWORD timeoutMs) {
+  DWORD_PTR result = 0;
+  return ::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &result) != 0;
+}
+
+// Asks a running editor for one more document window (its control channel); its handle.
+HWND OpenThrough(HWND editorWindow, const std::wstring& path) {
+  COPYDATASTRUCT cds{};
+  cds.dwData = rilotools::kCtlOpen;
+  cds.cbData = static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t));
+  cds.lpData = const_cast<wchar_t*>(path.c_str());
+  DWORD_PTR result = 0;
+  if (!::SendMessageTimeoutW(editorWindow, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds),
+                             SMTO_NORMAL, 10000, &result)) {
+    return nullptr;
+  }
+  return reinterpret_cast<HWND>(result);
+}
+
 TEST(Win32WindowEvents, AnotherProcesssEditorWindowIsReportedWhenCreated) {
   // A window of our own made while listening: never reported.
   Win32WindowEvents events;
@@ -108,15 +131,20 @@ TEST(Win32WindowEvents, AnotherProcesssEditorWindowIsReportedWhenCreated) {
 TEST(Win32WindowEvents, ABarShownBesideAnEditorHasItsTabWithoutWaitingForTheTimer) {
   EditorProcess editor(L"C:\\events\\first.txt");
   ASSERT_TRUE(editor.started);
-  ASSERT_TRUE(
-      PumpUntil(10000, [] { return ::FindWindowW(kEditorWindowClassW, L"first.txt") != nullptr; }));
+  HWND first = nullptr;
+  ASSERT_TRUE(PumpUntil(10000, [&] {
+    first = ::FindWindowW(kEditorWindowClassW, L"first.txt");
+    return first != nullptr;
+  }));
+  ASSERT_TRUE(Answers(first, 10000)) << "the editor did not answer within 10 s";
   test::Win32Bar bar;
   bar.window.Timer().SetEnabled(false);  // only the first pass and events remain
   bar.window.Show();
   EXPECT_TRUE(PumpUntil(10000, [&] { return bar.window.TabControl().Count() == 1; }));
 
-  // A window opened later comes through its creation event.
-  EditorProcess second(L"C:\\events\\second.txt");
+  // A window opened later comes through its creation event. The running editor opens it, so
+  // the time a new process takes to show its first window stays out of the bar's one query.
+  ASSERT_NE(OpenThrough(first, L"C:\\events\\second.txt"), nullptr);
   ASSERT_TRUE(PumpUntil(10000, [&] {
     const auto& tabs = bar.form.TabWindows();
     return !tabs.empty() && tabs.back().Path == "C:\\events\\second.txt";
