@@ -837,6 +837,101 @@ int CmdOpenTimed(const Args& a) {
   return 1;
 }
 
+// A hidden, silent document window of the probe's own: the bar queries it in every pass and
+// never gets a report, so it sees each pass without gaining a tab.
+struct PassWatch {
+  LARGE_INTEGER freq{}, start{};
+  std::wstring caption;
+  std::vector<long long> passes;   // ms from the start, in arrival order
+  std::vector<bool> captionShown;  // whether the strip showed the caption when that pass came
+  long long Now() const {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return (now.QuadPart - start.QuadPart) * 1000 / freq.QuadPart;
+  }
+};
+PassWatch g_watch;
+
+LRESULT CALLBACK WatchProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg != rilo::WM_EDITOR_QUERY) return DefWindowProcW(h, msg, wp, lp);
+  g_watch.passes.push_back(g_watch.Now());
+  // The bar waits in this query and still answers: the strip as its previous pass left it.
+  std::vector<std::wstring> captions;
+  HWND tab = FindBarTabs();
+  bool shown = false;
+  if (tab && Captions(tab, &captions)) {
+    for (const auto& c : captions) shown = shown || c == g_watch.caption;
+  }
+  g_watch.captionShown.push_back(shown);
+  return 0;
+}
+
+// Pumps (the watcher's queries come through it) until done() holds or the deadline passes.
+template <typename Done>
+bool PumpUntilDone(long long deadlineMs, Done done) {
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (done()) return true;
+    if (g_watch.Now() >= deadlineMs) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+  }
+}
+
+int CmdOpenPasses(const Args& a) {
+  HWND h = nullptr;
+  long long timeout = 0;
+  if (!a.Window(1, &h) || !a.Has(3) || !a.Number(4, &timeout)) return 2;
+  QueryPerformanceFrequency(&g_watch.freq);
+  QueryPerformanceCounter(&g_watch.start);
+  g_watch.caption = a.v[3];
+  WNDCLASSW wc{};
+  wc.lpfnWndProc = WatchProc;
+  wc.hInstance = GetModuleHandleW(nullptr);
+  wc.lpszClassName = rilo::kEditorWindowClassW;
+  RegisterClassW(&wc);
+  HWND watcher = CreateWindowExW(WS_EX_TOOLWINDOW, rilo::kEditorWindowClassW, L"RiloProbe watcher",
+                                 WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+  if (!watcher) return 1;
+  // A pass of the bar's one-second rhythm: one that comes after a quiet stretch.
+  const auto quiet = [] {
+    const auto& p = g_watch.passes;
+    return p.size() >= 2 && p.back() - p[p.size() - 2] >= 800;
+  };
+  if (!PumpUntilDone(timeout, quiet)) {
+    Err("no quiet pass within %lld ms (%zu passes)\n", timeout, g_watch.passes.size());
+    DestroyWindow(watcher);
+    return 1;
+  }
+  const std::size_t first = g_watch.passes.size() - 1;
+  const long long p0 = g_watch.passes[first];
+  const long long request = g_watch.Now();
+  COPYDATASTRUCT cds{};
+  cds.dwData = rilotools::kCtlOpen;
+  const std::wstring& path = a.v[2];
+  cds.cbData = static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t));
+  cds.lpData = const_cast<wchar_t*>(path.c_str());
+  DWORD_PTR r = 0;
+  if (!SendBounded(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), &r) || !r) {
+    DestroyWindow(watcher);
+    return 1;
+  }
+  // Until a pass finds the caption in the strip: the pass before it brought the tab.
+  const auto seen = [&] {
+    for (std::size_t i = first + 1; i < g_watch.captionShown.size(); ++i) {
+      if (g_watch.captionShown[i]) return true;
+    }
+    return false;
+  };
+  const bool ok = PumpUntilDone(g_watch.Now() + timeout, seen);
+  DestroyWindow(watcher);
+  Out("request %lld\n", request - p0);
+  for (std::size_t i = first + 1; i < g_watch.passes.size(); ++i) {
+    Out("pass %lld %d\n", g_watch.passes[i] - p0, g_watch.captionShown[i] ? 1 : 0);
+  }
+  return ok ? 0 : 1;
+}
+
 int CmdKill(const Args& a) {
   long long pid = 0;
   if (!a.Number(1, &pid)) return 2;
@@ -933,6 +1028,7 @@ const Command kCommands[] = {
     {L"wait-gone", CmdWaitGone, "wait-gone HWND TIMEOUTMS"},
     {L"fakebar", CmdFakeBar, "fakebar [PASSES] [--timeout=MS] [--interval=MS]"},
     {L"open-timed", CmdOpenTimed, "open-timed HWND PATH CAPTION TIMEOUTMS"},
+    {L"open-passes", CmdOpenPasses, "open-passes HWND PATH CAPTION TIMEOUTMS"},
     {L"post", CmdPost, "post HWND MSG WPARAM LPARAM"},
     {L"send", CmdSend, "send HWND MSG WPARAM LPARAM [TIMEOUTMS]"},
     {L"activate", CmdActivate, "activate HWND"},

@@ -6,21 +6,45 @@
 # shellcheck source-path=SCRIPTDIR source=../lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 
-# Generous against the coalescing interval plus a pass (tens of ms; the benchmark reports the
-# real figure), tight against the one-second pass: five windows all under it by chance of the
-# timer's phase would happen about once in thirteen runs without events.
-BOUND_MS=600
+# The passes a new window's tab came with, as the probe's silent watcher window saw them, in ms
+# from a pass of the one-second rhythm (p0). The window is asked for right after p0, so the
+# one-second pass comes next about 1000 ms after p0. If it brought the tab, the pass after it
+# comes about 2000 ms after p0; a pass that window events add in between leaves the one after
+# it at about 1000 ms. Halfway between allows the timer to run late by 500 ms, whatever the
+# machine's speed.
+ONE_PERIOD_MS=1500
+
+# came_through_events NAME: reads the probe's output; fails unless the tab came with a pass of
+# its own before the one-second pass.
+came_through_events() {
+  local name="$1" word at shown request="" passes=() tab="" after=""
+  while read -r word at shown; do
+    case "$word" in
+      request) request=$at ;;
+      pass)
+        passes+=("$at")
+        if [ "$shown" = 1 ] && [ -z "$after" ]; then
+          after=$at
+          [ "${#passes[@]}" -ge 2 ] && tab=${passes[-2]}
+        fi
+        ;;
+    esac
+  done
+  echo "$name: asked at $request ms, passes at ${passes[*]} ms after p0"
+  [ -n "$tab" ] || fail "$name: no pass brought its tab after the request"
+  [ "$after" -lt "$ONE_PERIOD_MS" ] ||
+    fail "$name: the tab came with the one-second pass (the pass after it came at $after ms)"
+}
 
 test_new_windows_get_their_tabs_at_once() {
   editor_start ed 'C:\ev\one.txt' --pos=80,200,600,360
   bar_start
   captions 5000 one.txt
-  local want=(one.txt) i ms
+  local want=(one.txt) i out
   for i in 1 2 3 4 5; do
-    ms=$(probe open-timed "$(editor_window ed 1)" "C:\\ev\\new$i.txt" "new$i.txt" 5000) ||
-      fail "new$i.txt got no tab within 5 s"
-    echo "new$i.txt: ${ms} ms"
-    [ "$ms" -lt "$BOUND_MS" ] || fail "new$i.txt got its tab after $ms ms (bound $BOUND_MS ms)"
+    out=$(probe open-passes "$(editor_window ed 1)" "C:\\ev\\new$i.txt" "new$i.txt" 5000) ||
+      fail "new$i.txt got no tab within 5 s: $out"
+    came_through_events "new$i.txt" <<<"$out"
     want+=("new$i.txt")
   done
   captions 3000 "${want[@]}"
@@ -38,7 +62,7 @@ test_tabs_are_there_when_the_bar_shows() {
   start=$(e2e_now_ms)
   bar_start
   # The window exists from here on; the first pass no longer waits a timer interval for it.
-  captions "$BOUND_MS" c.txt b.txt a.txt
+  captions 600 c.txt b.txt a.txt
   # Seen from here this includes Wine starting the program; the benchmark reports the time
   # from the window's showing to the tabs.
   echo "start to three tabs: $(($(e2e_now_ms) - start)) ms"
