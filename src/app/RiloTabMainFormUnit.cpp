@@ -221,18 +221,36 @@ void TRiloTabMainForm::ApplicationEvents1Hint() {
   const TPoint cursor = FPorts.Pointer.CursorPos();
   SetTabHintAt(FView.TabControl().ScreenToClient(cursor));
   if (!FPorts.Pointer.TabStripAt(cursor)) return;
-  CaptureThumbnails();
+  AssignThumbnails();
 }
 
 void TRiloTabMainForm::ApplicationEvents1ShowHint(std::string& hintStr, bool&, THintInfo& info) {
   info.ReshowTimeout = HintReshowTimeout(info.ControlIsTabStrip, hintStr, info.ReshowTimeout);
+  if (info.ControlIsTabStrip) CaptureHintedThumbnail();
 }
 
-void TRiloTabMainForm::CaptureThumbnails() {
+void TRiloTabMainForm::AssignThumbnails() {
   ITabStrip& tabs = FView.TabControl();
   std::vector<TTabPicture> pictures;
-  for (int k = 0; k < tabs.Count(); ++k) pictures.push_back({tabs.Object(k), tabs.Caption(k)});
-  CaptureTabPictures(FPorts.Desktop, FPorts.Thumbnails, pictures);
+  for (int k = 0; k < tabs.Count(); ++k) {
+    if (tabs.Object(k)) pictures.push_back({tabs.Object(k), tabs.Caption(k)});
+  }
+  FPorts.Thumbnails.Assign(pictures);
+}
+
+void TRiloTabMainForm::CaptureHintedThumbnail() {
+  // The tabs may have changed since the hint event: the list follows them first.
+  AssignThumbnails();
+  ITabStrip& tabs = FView.TabControl();
+  const int k = SplitHint(tabs.Hint()).ImageIndex;
+  int seen = 0;
+  for (int i = 0; i < tabs.Count() && k >= 0; ++i) {
+    if (!tabs.Object(i)) continue;
+    if (seen++ == k) {
+      CaptureTabPicture(FPorts.Desktop, FPorts.Thumbnails, k, {tabs.Object(i), tabs.Caption(i)});
+      return;
+    }
+  }
 }
 
 void TRiloTabMainForm::TopPanelMouseDown(TMouseButton button, TShiftState shift, TPoint point) {

@@ -96,12 +96,15 @@ class TRiloTabMainForm : public IMainWindowEvents {
   void FormMouseMove(TShiftState shift, TPoint point) override;
 
   // Hints. The application's hint has changed: the tab strip's hint for the tab under the
-  // pointer, then, over a tab strip, a new picture of every tab's window.
+  // pointer, then, over a tab strip, the pictures follow the tabs (nothing is captured).
   void ApplicationEvents1Hint() override;
-  // A hint is about to be shown (hintStr: its part before the first "|").
+  // A hint is about to be shown (hintStr: its part before the first "|"): over a tab strip,
+  // the one picture the balloon shows is captured anew.
   void ApplicationEvents1ShowHint(std::string& hintStr, bool& canShow, THintInfo& info) override;
-  // The thumbnail list refilled: one picture per tab with a window, in tab order.
-  void CaptureThumbnails();
+  // The thumbnail list follows the tabs: one picture per tab with a window, in tab order.
+  void AssignThumbnails();
+  // The picture the strip's hint names (its image index), captured anew.
+  void CaptureHintedThumbnail();
 
   // Discovery.
   void TimerTimer() override;

@@ -31,22 +31,16 @@ TRect WindowFrameRect(IDesktop& desktop, WindowHandle w) {
   return desktop.GetWindowRect(w).value_or(TRect{});
 }
 
-void CaptureTabPictures(IDesktop& desktop, IThumbnailList& list,
-                        const std::vector<TTabPicture>& tabs) {
-  list.Clear();
-  for (const auto& [w, caption] : tabs) {
-    if (!w) continue;
-    if (!desktop.IsWindow(w)) {
-      list.AddPlaceholder("");
-      continue;
-    }
-    if (desktop.SendMessageTimeout(w, kWM_NULL, 0, 0, kCaptureAnswerTimeoutMs).status !=
-        SendStatus::Ok) {
-      list.AddPlaceholder(caption);
-      continue;
-    }
-    list.AddCapture(w, WindowFrameRect(desktop, w), caption);
+void CaptureTabPicture(IDesktop& desktop, IThumbnailList& list, int k, const TTabPicture& tab) {
+  if (!desktop.IsWindow(tab.Window)) {
+    list.Drop(k, "");
+    return;
   }
+  if (desktop.SendMessageTimeout(tab.Window, kWM_NULL, 0, 0, kCaptureAnswerTimeoutMs).status !=
+      SendStatus::Ok) {
+    return;
+  }
+  list.Capture(k, WindowFrameRect(desktop, tab.Window));
 }
 
 }  // namespace rilo

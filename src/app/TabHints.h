@@ -34,16 +34,9 @@ std::uint32_t HintReshowTimeout(bool controlIsTabStrip, const std::string& short
 // the window rectangle, which is then the visible frame too.
 TRect WindowFrameRect(IDesktop& desktop, WindowHandle w);
 
-// A tab as the thumbnail step sees it: its window and caption, read before any capture.
-struct TTabPicture {
-  WindowHandle Window;
-  std::string Caption;
-};
-
-// Refills list with one picture per tab with a window, in tab order: the window's capture, a
-// blank one for a window gone since the last pass, the caption's placeholder for a window that
-// does not answer in time (a capture makes it paint inside the call).
-void CaptureTabPictures(IDesktop& desktop, IThumbnailList& list,
-                        const std::vector<TTabPicture>& tabs);
+// Picture k of the list anew, for the tab's window: its capture; a blank picture for a window
+// gone since the last pass; for a window that does not answer in time (a capture makes it
+// paint inside the call) no capture, so the picture it had stays.
+void CaptureTabPicture(IDesktop& desktop, IThumbnailList& list, int k, const TTabPicture& tab);
 
 }  // namespace rilo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "common/Types.h"
 
@@ -21,23 +22,35 @@ class IHintPointer {
 enum class TThumbnailSource {
   Printed,     // the window drew itself into the capture
   Screen,      // it drew nothing; its pixels on the screen, where nothing covers it
+  Kept,        // no picture now (minimised, hidden, covered): its last good one
   Placeholder  // neither: a neutral picture with the label
 };
 
-// The hint image list: kThumbnailWidth x kThumbnailHeight pictures, in the order added.
+// A tab's window as the pictures know it: the window and the label of its placeholder.
+struct TTabPicture {
+  WindowHandle Window;
+  std::string Caption;
+};
+
+// The hint image list: kThumbnailWidth x kThumbnailHeight pictures, picture k belonging to the
+// k-th window assigned. Each window keeps its last good picture (one it drew itself, or its
+// screen pixels, taken while it was shown and not minimised) until it is no longer assigned.
 class IThumbnailList {
  public:
   virtual ~IThumbnailList() = default;
-  virtual void Clear() = 0;
+  // The windows the pictures belong to, in order. Picture k shows the last good picture of
+  // windows[k], or the placeholder with its caption; nothing is captured. Windows no longer
+  // listed lose their pictures.
+  virtual void Assign(const std::vector<TTabPicture>& windows) = 0;
   virtual int Count() = 0;
-  // Appends a picture of window w: its frame rectangle (screen coordinates) as the window
-  // draws itself from its top-left corner, squeezed to the list's size, rows and columns that
-  // do not fit dropped. Where it draws nothing, its screen pixels when nothing covers it, else
-  // a placeholder with the label. Always appends exactly one picture.
-  virtual TThumbnailSource AddCapture(WindowHandle w, const TRect& frame,
-                                      const std::string& label) = 0;
-  // Appends a neutral picture with the label (which may be empty).
-  virtual void AddPlaceholder(const std::string& label) = 0;
+  // Captures picture k's window: its frame rectangle (screen coordinates) as the window draws
+  // itself from its top-left corner, squeezed to the list's size, rows and columns that do not
+  // fit dropped. Where it draws nothing, its screen pixels when nothing covers it. A capture
+  // that gives neither, or a minimised or hidden window, leaves the last good picture (Kept)
+  // or the placeholder. Nothing for a wrong index (Placeholder).
+  virtual TThumbnailSource Capture(int k, const TRect& frame) = 0;
+  // Picture k becomes a neutral picture with the label, its window's last picture forgotten.
+  virtual void Drop(int k, const std::string& label) = 0;
 };
 
 }  // namespace rilo

@@ -28,6 +28,13 @@ struct HintBar : BarFixture {
     pointer.cursor = p;
     form.ApplicationEvents1Hint();
   }
+  // The show-hint event of the strip's hint, as the balloon raises it before showing.
+  void ShowHint() {
+    std::string hint = SplitHint(view.tabs.Hint()).Title;
+    bool canShow = true;
+    THintInfo info{true, 0};
+    form.ApplicationEvents1ShowHint(hint, canShow, info);
+  }
   static TPoint Tab(int i) { return {100 + i * MemoryTabStrip::kTabWidth + 10, 230 + 5}; }
   WindowHandle a, b, c;
 };
@@ -74,6 +81,10 @@ TEST(TabHints, SplitHintReadsTitleTextAndImageIndex) {
       {"t|x|y", "t", "x", -1},
       {"t|x|1|2", "t", "x", -1},
       {"t|x|99999999999", "t", "x", -1},
+      {"t|x|1234567890", "t", "x", -1},
+      {"t|x|123456789", "t", "x", 123456789},
+      {"t|x|", "t", "x", -1},
+      {"t|", "t", "", -1},
   };
   for (const Case& c : cases) {
     const THintParts p = SplitHint(c.hint);
@@ -95,31 +106,40 @@ TEST(TabHints, OnePicturePerTabWindowInTabOrderWhateverTheListHeld) {
   // A tab with no window and one whose window has gone since the last pass.
   bar.view.tabs.Add("none", WindowHandle());
   bar.view.tabs.Add("late.txt", WindowHandle(0x4242));
-  for (int i = 0; i < 7; ++i) bar.thumbnails.AddPlaceholder("old");
+  bar.thumbnails.Assign(std::vector<TTabPicture>(7, {WindowHandle(0x5555), "old"}));
 
-  const std::uint32_t before = bar.desktop.TickCount();
-  bar.HoverScreen(HintBar::Tab(1));
+  // Each tab's balloon in turn: the picture it shows is taken as it comes up.
+  std::vector<MemoryThumbnails::Picture> pics;
+  std::uint32_t hungTicks = 0;
+  for (int i = 0; i < 6; ++i) {
+    bar.HoverScreen(HintBar::Tab(i));
+    const std::uint32_t before = bar.desktop.TickCount();
+    bar.ShowHint();
+    if (i == 3) hungTicks = bar.desktop.TickCount() - before;
+    ASSERT_EQ(bar.thumbnails.Count(), 5) << "tabs with a window, the zero handle skipped";
+    if (i < 5) pics.push_back(bar.thumbnails.pictures[i]);
+  }
 
-  const auto& pics = bar.thumbnails.pictures;
-  ASSERT_EQ(pics.size(), 5u) << "tabs with a window, the zero handle skipped";
   EXPECT_EQ(pics[0].window, bar.c);
   EXPECT_EQ(pics[0].frame, (TRect{0, 0, 500, 900})) << "window rectangle without a compositor";
   EXPECT_EQ(pics[0].source, Source::Printed);
   EXPECT_EQ(pics[1].window, bar.b);
   EXPECT_EQ(pics[1].frame, (TRect{10, 20, 1210, 820})) << "the compositor's frame when known";
   EXPECT_EQ(pics[2].window, bar.a);
-  EXPECT_EQ(pics[3].window, WindowHandle()) << "a hung window is not asked to paint";
+  EXPECT_EQ(pics[3].source, Source::Placeholder) << "a hung window is not asked to paint";
   EXPECT_EQ(pics[3].label, "hung.txt");
+  // Picture 4 is the balloon's of tab 4, which has no window: the next one's, gone.
   EXPECT_EQ(pics[4].window, WindowHandle()) << "a gone window gets a blank picture";
   EXPECT_EQ(pics[4].label, "");
+  EXPECT_EQ(bar.thumbnails.captured, (std::vector<WindowHandle>{bar.c, bar.b, bar.a}));
   // The hung window cost one bounded no-op, nothing more.
-  EXPECT_LE(bar.desktop.TickCount() - before, kCaptureAnswerTimeoutMs);
+  EXPECT_LE(hungTicks, kCaptureAnswerTimeoutMs);
   EXPECT_EQ(bar.desktop.SentTo(hung, kWM_NULL).size(), 1u);
 }
 
 TEST(TabHints, PicturesComeOnlyFromTheHintEventOverATabStrip) {
   HintBar bar;
-  bar.thumbnails.AddPlaceholder("kept");
+  bar.thumbnails.Assign({{WindowHandle(), "kept"}});
   bar.form.FormMouseMove({}, {20, 35});
   bar.HoverScreen({110, 210});  // the title strip
   ASSERT_EQ(bar.thumbnails.Count(), 1) << "no capture away from the strip";
@@ -128,6 +148,8 @@ TEST(TabHints, PicturesComeOnlyFromTheHintEventOverATabStrip) {
   bar.HoverScreen({550, 235});  // the strip's empty space
   EXPECT_EQ(bar.view.tabs.Hint(), "");
   EXPECT_EQ(bar.thumbnails.Count(), 3) << "any point of a tab strip refreshes the pictures";
+  bar.HoverScreen(HintBar::Tab(1));
+  EXPECT_TRUE(bar.thumbnails.captured.empty()) << "the hint event itself captures nothing";
 
   bar.desktop.DestroyWindow(bar.a);
   bar.desktop.DestroyWindow(bar.b);
@@ -176,6 +198,9 @@ TEST(TabHints, BalloonGoesBesideThePointerAndStaysInTheWorkArea) {
       {"bottom-right corner", {1279, 769}, wa, {1280 - 312, 769 - 4 - 250}},
       {"monitor left of the primary", {-1900, 5}, {-1920, 0, 0, 1040}, {-1896, 25}},
       {"work area lower than the balloon: top edge", {100, 100}, {0, 0, 1280, 200}, {104, 0}},
+      {"fits exactly above the bottom: below", {100, 500}, wa, {104, 520}},
+      {"one pixel more: above", {100, 501}, wa, {104, 501 - 4 - 250}},
+      {"work area narrower than the balloon: left edge", {100, 100}, {50, 0, 300, 770}, {50, 120}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(BalloonPlace(c.pointer, size, c.area), c.at) << c.what;

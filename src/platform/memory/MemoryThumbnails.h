@@ -1,7 +1,8 @@
 // The hint ports as plain state: a pointer a test puts where it likes over tab strips it
-// declares, and a thumbnail list that records each picture's source.
+// declares, and a thumbnail list that records each picture's source and every capture.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,28 +27,59 @@ class MemoryHintPointer : public IHintPointer {
 class MemoryThumbnails : public IThumbnailList {
  public:
   struct Picture {
-    WindowHandle window;  // none for a placeholder added as such
-    TRect frame;
+    WindowHandle window;  // none for a dropped picture
+    TRect frame;          // of the capture shown (kept ones too)
     std::string label;
     TThumbnailSource source = TThumbnailSource::Placeholder;
   };
-  void Clear() override { pictures.clear(); }
+  void Assign(const std::vector<TTabPicture>& windows) override {
+    std::map<std::uint32_t, Picture> keep;
+    pictures.clear();
+    for (const auto& [w, caption] : windows) {
+      const auto last = good.find(w.Value());
+      if (last != good.end()) {
+        keep.insert(*last);
+        pictures.push_back({w, last->second.frame, caption, TThumbnailSource::Kept});
+      } else {
+        pictures.push_back({w, {}, caption, TThumbnailSource::Placeholder});
+      }
+    }
+    good = std::move(keep);
+  }
   int Count() override { return static_cast<int>(pictures.size()); }
-  TThumbnailSource AddCapture(WindowHandle w, const TRect& frame,
-                              const std::string& label) override {
+  TThumbnailSource Capture(int k, const TRect& frame) override {
+    if (k < 0 || k >= Count()) return TThumbnailSource::Placeholder;
+    Picture& p = pictures[k];
+    const std::uint32_t w = p.window.Value();
+    captured.push_back(p.window);
     // Windows of another process draw nothing for the capture under Wine; so do these.
     TThumbnailSource source = TThumbnailSource::Printed;
-    if (unpainted.count(w.Value())) {
-      source = covered.count(w.Value()) ? TThumbnailSource::Placeholder : TThumbnailSource::Screen;
+    if (minimised.count(w) || (unpainted.count(w) && covered.count(w))) {
+      source = TThumbnailSource::Placeholder;
+    } else if (unpainted.count(w)) {
+      source = TThumbnailSource::Screen;
     }
-    pictures.push_back({w, frame, label, source});
+    if (source == TThumbnailSource::Placeholder) {
+      const auto last = good.find(w);
+      if (last == good.end()) return p.source = TThumbnailSource::Placeholder;
+      p.frame = last->second.frame;
+      return p.source = TThumbnailSource::Kept;
+    }
+    p.frame = frame;
+    p.source = source;
+    good[w] = p;
     return source;
   }
-  void AddPlaceholder(const std::string& label) override {
-    pictures.push_back({WindowHandle(), {}, label, TThumbnailSource::Placeholder});
+  void Drop(int k, const std::string& label) override {
+    if (k < 0 || k >= Count()) return;
+    good.erase(pictures[k].window.Value());
+    pictures[k] = {WindowHandle(), {}, label, TThumbnailSource::Placeholder};
   }
+
   std::vector<Picture> pictures;
-  std::set<std::uint32_t> unpainted, covered;
+  std::map<std::uint32_t, Picture> good;  // each window's last good picture
+  std::vector<WindowHandle> captured;     // the window of every capture, in order
+  std::set<std::uint32_t> unpainted, covered, minimised;
 };
 
 }  // namespace rilo
