@@ -1,14 +1,19 @@
-// Tab hints under Wine. First the capture pass (the thumbnail step) over N windows of
-// 1200 x 800 of this process, where PrintWindow works, side by side with its floor: the bare
-// PrintWindow + StretchBlt of the same windows into bitmaps made once. Then the hover latency:
-// from the pointer coming to rest on a tab (real input) to the balloon on the screen, beside
-// N stand-in editor processes' windows, with the capture pass over them timed alone.
+// Tab hints under Wine, ratios side by side in one run (nothing passes or fails on time).
+// First the GUI thread's longest stall while the pointer sweeps across the strip beside N
+// windows of 1200 x 800 of this process (where PrintWindow draws, as on Windows): the bar as
+// it is, the same bar with the balloon off, and the bar capturing every window at each tab
+// crossing (what the hints did before they captured one window). Then the hover latency: from
+// the pointer coming to rest on a tab (real input) to the balloon on the screen, beside N
+// stand-in editor processes' windows. Last the capture's resident memory after a 4000 x 100
+// and a 100 x 4000 frame and a small window.
 #include <windows.h>
 
 #include <commctrl.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,71 +97,7 @@ std::vector<HWND> OwnEditors(int n) {
   return out;
 }
 
-// The floor: PrintWindow + StretchBlt of each window, into bitmaps made once.
-struct Floor {
-  Floor() {
-    HDC screen = ::GetDC(nullptr);
-    capture = ::CreateCompatibleBitmap(screen, 1400, 1000);
-    thumb = ::CreateCompatibleBitmap(screen, kThumbnailWidth, kThumbnailHeight);
-    captureDc = ::CreateCompatibleDC(screen);
-    thumbDc = ::CreateCompatibleDC(screen);
-    ::ReleaseDC(nullptr, screen);
-    ::SelectObject(captureDc, capture);
-    ::SelectObject(thumbDc, thumb);
-    ::SetStretchBltMode(thumbDc, COLORONCOLOR);
-  }
-  ~Floor() {
-    ::DeleteDC(captureDc);
-    ::DeleteDC(thumbDc);
-    ::DeleteObject(capture);
-    ::DeleteObject(thumb);
-  }
-  void Pass(const std::vector<HWND>& windows) {
-    for (HWND w : windows) {
-      RECT r;
-      ::GetWindowRect(w, &r);
-      ::PrintWindow(w, captureDc, 0);
-      ::StretchBlt(thumbDc, 0, 0, kThumbnailWidth, kThumbnailHeight, captureDc, 0, 0,
-                   r.right - r.left, r.bottom - r.top, SRCCOPY);
-    }
-  }
-  HBITMAP capture, thumb;
-  HDC captureDc, thumbDc;
-};
-
-void CapturePass() {
-  std::printf("capture pass against its floor, windows of 1200 x 800 of this process\n");
-  std::printf("(median of 15 runs each, interleaved)\n");
-  std::printf("%8s %12s %12s %8s\n", "windows", "pass ms", "floor ms", "ratio");
-  for (int n : {1, 10, 50}) {
-    std::vector<HWND> windows = OwnEditors(n);
-    Bar bar;
-    bar.window.Timer().SetEnabled(false);
-    bar.form.TimerTimer();
-    if (bar.window.TabControl().Count() != n) {
-      std::fprintf(stderr, "expected %d tabs, got %d\n", n, bar.window.TabControl().Count());
-    }
-    Floor floor;
-    std::vector<double> pass, bare;
-    bar.form.CaptureThumbnails();  // warm
-    floor.Pass(windows);
-    for (int i = 0; i < 15; ++i) {
-      double t = Now();
-      bar.form.CaptureThumbnails();
-      pass.push_back(Now() - t);
-      t = Now();
-      floor.Pass(windows);
-      bare.push_back(Now() - t);
-    }
-    const double p = Median(pass) * 1000, f = Median(bare) * 1000;
-    std::printf("%8d %12.2f %12.2f %8.2f\n", n, p, f, p / f);
-    bar.window.Destroy();
-    for (HWND w : windows) ::DestroyWindow(w);
-    Pump();
-  }
-}
-
-// ---- Hover latency beside another process's editors ----
+// ---- The GUI thread while the pointer sweeps the strip ----
 
 void MoveTo(POINT p) {
   INPUT in{};
@@ -166,6 +107,107 @@ void MoveTo(POINT p) {
   in.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
   ::SendInput(1, &in, sizeof in);
 }
+
+// Runs the bar's messages for `seconds`; the longest single message, in seconds.
+double PumpFor(double seconds) {
+  double longest = 0;
+  const double end = Now() + seconds;
+  MSG msg;
+  while (Now() < end) {
+    if (::PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      const double t = Now();
+      ::TranslateMessage(&msg);
+      ::DispatchMessageW(&msg);
+      longest = std::max(longest, Now() - t);
+    } else {
+      ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    }
+  }
+  return longest;
+}
+
+// The screen points of every tab's middle, left to right.
+std::vector<POINT> TabPoints(Win32TabStrip& strip) {
+  std::vector<POINT> out;
+  for (int i = 0; i < strip.Count(); ++i) {
+    RECT item;
+    TabCtrl_GetItemRect(strip.Hwnd(), i, &item);
+    POINT p{(item.left + item.right) / 2, (item.top + item.bottom) / 2};
+    ::ClientToScreen(strip.Hwnd(), &p);
+    out.push_back(p);
+  }
+  return out;
+}
+
+enum class Hints { On, Off, EveryWindow };
+
+// The longest stall of a sweep there and back over every tab, a tab every 20 ms, with a rest
+// of 1.2 s (a balloon and its reshows) half-way.
+double SweepStall(Bar& bar, const std::vector<POINT>& tabs) {
+  double longest = 0;
+  MoveTo({tabs.front().x, tabs.front().y + 300});
+  PumpFor(0.3);
+  std::vector<POINT> path(tabs);
+  path.insert(path.end(), tabs.rbegin(), tabs.rend());
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    MoveTo(path[i]);
+    longest = std::max(longest, PumpFor(i == path.size() / 2 ? 1.2 : 0.02));
+  }
+  MoveTo({tabs.front().x, tabs.front().y + 300});
+  longest = std::max(longest, PumpFor(0.2));
+  (void)bar;
+  return longest;
+}
+
+void SweepStalls() {
+  std::printf(
+      "GUI thread's longest stall during a sweep over the strip (ms; median of 5 sweeps)\n");
+  std::printf("beside N windows of 1200 x 800 of this process, a tab every 20 ms, one rest\n");
+  std::printf("%8s %10s %12s %8s %14s\n", "windows", "hints ms", "balloon off", "ratio",
+              "every window");
+  for (int n : {10, 50}) {
+    std::vector<HWND> windows = OwnEditors(n);
+    double figures[3] = {};
+    for (Hints mode : {Hints::Off, Hints::On, Hints::EveryWindow}) {
+      Bar bar("C:\\rilo\\RiloTab.exe", false);
+      bar.window.SetBounds(0, 0, 900, 96);
+      bar.window.Show();
+      bar.form.TimerTimer();
+      bar.window.Timer().SetEnabled(false);
+      Pump();
+      auto& strip = static_cast<Win32TabStrip&>(bar.window.TabControl());
+      if (strip.Count() != n) std::fprintf(stderr, "expected %d tabs, got %d\n", n, strip.Count());
+      if (mode != Hints::On) {
+        // The same pointer machinery with other events behind it.
+        Win32TabHints::Events events;
+        if (mode == Hints::EveryWindow) {
+          events.onHint = [&bar] {
+            bar.form.ApplicationEvents1Hint();
+            std::vector<TTabPicture> tabs;
+            ITabStrip& s = bar.window.TabControl();
+            for (int k = 0; k < s.Count(); ++k) tabs.push_back({s.Object(k), s.Caption(k)});
+            for (int k = 0; k < static_cast<int>(tabs.size()); ++k) {
+              CaptureTabPicture(bar.desktop, bar.thumbnails, k, tabs[k]);
+            }
+          };
+        }
+        bar.window.Hints().Attach(bar.window, strip, bar.thumbnails, std::move(events));
+      }
+      const std::vector<POINT> points = TabPoints(strip);
+      std::vector<double> stalls;
+      for (int i = 0; i < 5; ++i) stalls.push_back(SweepStall(bar, points));
+      figures[static_cast<int>(mode)] = Median(stalls) * 1000;
+      bar.window.Destroy();
+      Pump();
+    }
+    std::printf("%8d %10.2f %12.2f %8.2f %14.2f\n", n, figures[0], figures[1],
+                figures[0] / figures[1], figures[2]);
+    for (HWND w : windows) ::DestroyWindow(w);
+    Pump();
+  }
+}
+
+// ---- Hover latency beside another process's editors ----
 
 // Runs the bar's messages until cond holds or 5 s have passed; the seconds it took.
 template <typename Cond>
@@ -185,9 +227,9 @@ double PumpUntil(Cond cond) {
 
 void HoverLatency() {
   std::printf("\nhover latency beside stand-in editors (another process), median of 7\n");
-  std::printf("rest before a balloon: %u ms; the capture runs inside it\n",
+  std::printf("rest before a balloon: %u ms; the hovered window's capture follows it\n",
               Win32TabHints::kPauseMs);
-  std::printf("%8s %14s %14s %16s\n", "editors", "balloon ms", "capture ms", "beyond rest ms");
+  std::printf("%8s %14s %16s %16s\n", "editors", "balloon ms", "beyond rest ms", "one capture ms");
   for (int n : {10, 50}) {
     PROCESS_INFORMATION editors = StartEditors(n, 0, L"--pos=300,200,560,360");
     Bar bar;
@@ -210,15 +252,56 @@ void HoverLatency() {
       MoveTo(p);
       latency.push_back(PumpUntil([&] { return balloon.Shown(); }));
       const double t = Now();
-      bar.form.CaptureThumbnails();
+      bar.form.CaptureHintedThumbnail();
       capture.push_back(Now() - t);
     }
     const double l = Median(latency) * 1000, c = Median(capture) * 1000;
-    std::printf("%8d %14.1f %14.1f %16.1f\n", n, l, c, l - Win32TabHints::kPauseMs);
+    std::printf("%8d %14.1f %16.1f %16.2f\n", n, l, l - Win32TabHints::kPauseMs, c);
     bar.window.Destroy();
     Stop(editors);
     for (int i = 0; i < 200 && CountEditors() > 0; ++i) ::Sleep(25);
   }
+}
+
+// ---- Resident capture memory ----
+
+double CommittedMb() {
+  PROCESS_MEMORY_COUNTERS_EX pmc{};
+  pmc.cb = sizeof pmc;
+  ::K32GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
+                            sizeof pmc);
+  return static_cast<double>(pmc.PrivateUsage) / (1024 * 1024);
+}
+
+void ResidentMemory() {
+  std::printf("\nresident capture memory (MB), one window captured through frames of\n");
+  std::printf("%-22s %10s %10s %12s\n", "frame", "surface", "held", "committed +");
+  std::vector<HWND> windows = OwnEditors(1);
+  ::SetWindowPos(windows[0], nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+  Pump();
+  const double before = CommittedMb();
+  {
+    Win32Thumbnails list;
+    list.Assign({{FromHwnd(windows[0]), "doc"}});
+    struct Step {
+      const char* what;
+      TRect frame;
+    };
+    const Step steps[] = {{"4000 x 100", {0, 0, 4000, 100}},
+                          {"100 x 4000", {0, 0, 100, 4000}},
+                          {"the window, 300 x 200", {0, 0, 300, 200}}};
+    constexpr double kMb = 1024.0 * 1024.0;
+    for (const Step& step : steps) {
+      list.Capture(0, step.frame);
+      const TPoint size = list.SurfaceSize();
+      std::printf("%-22s %10.2f %10.2f %12.2f\n", step.what, size.X * size.Y * 4 / kMb,
+                  list.ResidentBytes() / kMb, CommittedMb() - before);
+    }
+    std::printf("largest surface held: %.2f MB (one frame; a surface of both would be %.2f)\n",
+                list.PeakSurfaceBytes() / kMb, 4000.0 * 4000 * 4 / kMb);
+  }
+  for (HWND w : windows) ::DestroyWindow(w);
+  Pump();
 }
 
 }  // namespace
@@ -226,7 +309,8 @@ void HoverLatency() {
 int main() {
   INITCOMMONCONTROLSEX icc{sizeof icc, ICC_TAB_CLASSES | ICC_WIN95_CLASSES};
   ::InitCommonControlsEx(&icc);
-  CapturePass();
+  SweepStalls();
   HoverLatency();
+  ResidentMemory();
   return 0;
 }

@@ -22,6 +22,7 @@ constexpr COLORREF kRed = RGB(0xE0, 0x20, 0x20), kGreen = RGB(0x20, 0xC0, 0x40),
 // A borderless window of this process painted in four quadrants (or not at all).
 struct Painted {
   bool paints = true;
+  bool leftHalfOnly = false;                               // the right half is left as it was
   COLORREF quadrants[4] = {kRed, kGreen, kBlue, kYellow};  // TL, TR, BL, BR
 };
 
@@ -33,6 +34,7 @@ void PaintQuadrants(HWND w, HDC dc) {
   const RECT parts[4] = {
       {0, 0, mx, my}, {mx, 0, rc.right, my}, {0, my, mx, rc.bottom}, {mx, my, rc.right, rc.bottom}};
   for (int i = 0; i < 4; ++i) {
+    if (p->leftHalfOnly && i % 2 == 1) continue;
     HBRUSH b = ::CreateSolidBrush(p->quadrants[i]);
     ::FillRect(dc, &parts[i], b);
     ::DeleteObject(b);
@@ -84,6 +86,7 @@ class TestWindow {
   }
   ~TestWindow() { ::DestroyWindow(hwnd_); }
   HWND Hwnd() const { return hwnd_; }
+  Painted& Look() { return look_; }
   WindowHandle Handle() const { return FromHwnd(hwnd_); }
   TRect Rect() const {
     RECT r;
@@ -114,10 +117,10 @@ TEST(ThumbnailWin32, OwnWindowsOfAnyShapeAreSqueezedTo300x200) {
   TestWindow cover(grey, 0, 0, 700, 500);
   Pump();
   Win32Thumbnails list;
-  list.AddPlaceholder("stale");
-  list.Clear();
-  EXPECT_EQ(list.AddCapture(wide.Handle(), wide.Rect(), "wide"), TThumbnailSource::Printed);
-  EXPECT_EQ(list.AddCapture(tall.Handle(), tall.Rect(), "tall"), TThumbnailSource::Printed);
+  list.Assign({{WindowHandle(), "stale"}});
+  list.Assign({{wide.Handle(), "wide"}, {tall.Handle(), "tall"}});
+  EXPECT_EQ(list.Capture(0, wide.Rect()), TThumbnailSource::Printed);
+  EXPECT_EQ(list.Capture(1, tall.Rect()), TThumbnailSource::Printed);
   ASSERT_EQ(list.Count(), 2);
   int w = 0, h = 0;
   ASSERT_TRUE(::ImageList_GetIconSize(list.ImageListForTest(), &w, &h));
@@ -142,9 +145,95 @@ TEST(ThumbnailWin32, AFrameSmallerThanTheWindowCutsItsRightAndBottom) {
   Win32Thumbnails list;
   // Only the top-left quadrant lies inside this frame.
   const TRect frame{10, 10, 210, 210};
-  list.AddCapture(w.Handle(), frame, "cut");
+  list.Assign({{w.Handle(), "cut"}});
+  list.Capture(0, frame);
   EXPECT_EQ(list.PixelAt(0, 150, 100), kRed);
   EXPECT_EQ(list.PixelAt(0, 298, 198), kRed);
+}
+
+Painted AllIn(COLORREF c) {
+  Painted p;
+  for (COLORREF& q : p.quadrants) q = c;
+  return p;
+}
+
+TEST(ThumbnailWin32, APartlyPaintingWindowAfterAnotherShowsNoForeignPixel) {
+  struct Case {
+    const char* what;
+    int width, height;  // of the red window captured first
+  };
+  const Case cases[] = {{"after a larger window", 900, 700}, {"after one of its size", 300, 200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestWindow red(AllIn(kRed), 10, 10, c.width, c.height);
+    Painted half = AllIn(kGreen);
+    half.leftHalfOnly = true;
+    TestWindow green(half, 100, 100, 300, 200);
+    Pump();
+    Win32Thumbnails list;
+    list.Assign({{red.Handle(), "red"}, {green.Handle(), "green"}});
+    ASSERT_EQ(list.Capture(0, red.Rect()), TThumbnailSource::Printed);
+    ASSERT_EQ(list.Capture(1, green.Rect()), TThumbnailSource::Printed);
+    EXPECT_EQ(list.PixelAt(1, 75, 100), kGreen);
+    int foreign = 0;
+    for (int y = 0; y < kThumbnailHeight; y += 8) {
+      for (int x = 0; x < kThumbnailWidth; x += 8) foreign += list.PixelAt(1, x, y) == kRed;
+    }
+    EXPECT_EQ(foreign, 0) << "red pixels in the green window's picture";
+    // What the window leaves alone is black, as on Windows.
+    EXPECT_EQ(list.PixelAt(1, 225, 100), RGB(0, 0, 0));
+  }
+}
+
+TEST(ThumbnailWin32, TheCaptureSurfaceIsGivenBackOnceACaptureNeedsLess) {
+  TestWindow w({}, 10, 10, 120, 80);
+  Pump();
+  Win32Thumbnails list;
+  list.Assign({{w.Handle(), "w"}});
+  struct Case {
+    TRect frame;
+    TPoint surface;
+  };
+  // Frames wider and taller than the window (it draws its corner of them), and smaller.
+  const Case cases[] = {{{0, 0, 4000, 100}, {4000, 100}},
+                        {{0, 0, 100, 4000}, {100, 4000}},
+                        {w.Rect(), {120, 80}},
+                        {{0, 0, 4000, 100}, {4000, 100}},
+                        {{0, 0, 60, 40}, {60, 40}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(list.Capture(0, c.frame), TThumbnailSource::Printed);
+    EXPECT_EQ(list.SurfaceSize(), c.surface);
+  }
+  EXPECT_EQ(list.PeakSurfaceBytes(), 4000u * 100 * 4) << "never 4000 x 4000";
+  EXPECT_LE(list.ResidentBytes(), 60u * 40 * 4 + 300 * 200 * 4 + 300 * 200 * 3);
+  EXPECT_EQ(list.PixelAt(0, 75, 50), kRed) << "the window's top-left quadrant fills the frame";
+}
+
+TEST(ThumbnailWin32, AMinimisedWindowShowsItsLastPicture) {
+  TestWindow seen({}, 10, 10, 400, 300);
+  TestWindow never({}, 500, 10, 400, 300);
+  Pump();
+  Win32Thumbnails list;
+  list.Assign({{seen.Handle(), "seen.txt"}, {never.Handle(), "never.txt"}});
+  ASSERT_EQ(list.Capture(0, seen.Rect()), TThumbnailSource::Printed);
+  const TRect shown = seen.Rect();
+
+  seen.Look() = AllIn(0x808080);
+  ::ShowWindow(seen.Hwnd(), SW_SHOWMINNOACTIVE);
+  ::ShowWindow(never.Hwnd(), SW_SHOWMINNOACTIVE);
+  Pump();
+  ASSERT_TRUE(::IsIconic(seen.Hwnd()));
+  EXPECT_EQ(list.Capture(0, shown), TThumbnailSource::Kept);
+  EXPECT_EQ(list.PixelAt(0, 75, 50), kRed) << "the picture taken while it was shown";
+  EXPECT_EQ(list.Capture(1, never.Rect()), TThumbnailSource::Placeholder);
+  EXPECT_EQ(list.PixelAt(1, 2, 2), RGB(0xE4, 0xE4, 0xE4));
+
+  // Shown again: taken afresh.
+  ::ShowWindow(seen.Hwnd(), SW_SHOWNOACTIVATE);
+  Pump();
+  ASSERT_FALSE(::IsIconic(seen.Hwnd()));
+  EXPECT_EQ(list.Capture(0, seen.Rect()), TThumbnailSource::Printed);
+  EXPECT_EQ(list.PixelAt(0, 75, 50), RGB(0x80, 0x80, 0x80));
 }
 
 // One stand-in editor process with one document, painting its background in `fill`.
@@ -195,8 +284,8 @@ TEST(ThumbnailWin32, AnotherProcessWindowGetsItsOwnPixelsOrAPlaceholderWhenCover
   ASSERT_TRUE(editor.window) << "RiloQuend.exe did not open its window";
   const COLORREF fill = RGB(0x30, 0x60, 0xC0);
   Win32Thumbnails list;
-  const TThumbnailSource uncovered =
-      list.AddCapture(FromHwnd(editor.window), editor.Rect(), "doc.txt");
+  list.Assign({{FromHwnd(editor.window), "doc.txt"}});
+  const TThumbnailSource uncovered = list.Capture(0, editor.Rect());
   EXPECT_EQ(uncovered, UnderWine() ? TThumbnailSource::Screen : TThumbnailSource::Printed);
   // The middle of the picture is the middle of the document: its background.
   EXPECT_EQ(list.PixelAt(0, 150, 110), fill);
@@ -204,16 +293,21 @@ TEST(ThumbnailWin32, AnotherProcessWindowGetsItsOwnPixelsOrAPlaceholderWhenCover
   // Another program's window over it: under Wine nothing of its own is left to take.
   Editor cover(L"C03060", L"800,200,420,300");
   ASSERT_TRUE(cover.window);
-  const TThumbnailSource covered =
-      list.AddCapture(FromHwnd(editor.window), editor.Rect(), "doc.txt");
+  // A list that never had its picture gets the placeholder; this one keeps the last.
+  Win32Thumbnails fresh;
+  fresh.Assign({{FromHwnd(editor.window), "doc.txt"}});
+  const TThumbnailSource covered = fresh.Capture(0, editor.Rect());
   if (UnderWine()) {
     EXPECT_EQ(covered, TThumbnailSource::Placeholder);
-    EXPECT_EQ(list.PixelAt(1, 2, 2), RGB(0xE4, 0xE4, 0xE4)) << "the neutral placeholder";
+    EXPECT_EQ(fresh.PixelAt(0, 2, 2), RGB(0xE4, 0xE4, 0xE4)) << "the neutral placeholder";
+    EXPECT_EQ(list.Capture(0, editor.Rect()), TThumbnailSource::Kept);
   } else {
     EXPECT_EQ(covered, TThumbnailSource::Printed);
-    EXPECT_EQ(list.PixelAt(1, 150, 110), fill);
+    EXPECT_EQ(fresh.PixelAt(0, 150, 110), fill);
+    EXPECT_EQ(list.Capture(0, editor.Rect()), TThumbnailSource::Printed);
   }
-  EXPECT_EQ(list.Count(), 2);
+  EXPECT_EQ(list.PixelAt(0, 150, 110), fill);
+  EXPECT_EQ(list.Count(), 1);
 }
 
 TEST(ThumbnailWin32, EveryCapturePathGivesBackWhatItTook) {
@@ -230,12 +324,17 @@ TEST(ThumbnailWin32, EveryCapturePathGivesBackWhatItTook) {
   {
     Win32Thumbnails list;
     const auto pass = [&] {
-      list.Clear();
-      const TThumbnailSource a = list.AddCapture(painter.Handle(), painter.Rect(), "a");
-      const TThumbnailSource b = list.AddCapture(blank.Handle(), blank.Rect(), "b");
-      const TThumbnailSource c = list.AddCapture(hidden.Handle(), hidden.Rect(), "c");
-      list.AddCapture(WindowHandle(0x7FFFFFF0), {0, 0, 100, 100}, "gone");
-      list.AddPlaceholder("");
+      list.Assign({{painter.Handle(), "a"},
+                   {blank.Handle(), "b"},
+                   {hidden.Handle(), "c"},
+                   {WindowHandle(0x7FFFFFF0), "gone"},
+                   {WindowHandle(), ""}});
+      const TThumbnailSource a = list.Capture(0, painter.Rect());
+      const TThumbnailSource b = list.Capture(1, blank.Rect());
+      const TThumbnailSource c = list.Capture(2, hidden.Rect());
+      list.Capture(3, {0, 0, 100, 100});
+      list.Drop(3, "");
+      for (int k = 0; k < 5; ++k) list.PixelAt(k, 10, 10);
       return std::vector<TThumbnailSource>{a, b, c};
     };
     EXPECT_EQ(pass(),

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -714,6 +715,35 @@ int CmdSend(const Args& a) {
   return 0;
 }
 
+// How soon a window answers, again and again for a while: a no-op message every 2 ms.
+int CmdAnswers(const Args& a) {
+  HWND h = nullptr;
+  long long ms = 0;
+  if (!a.Window(1, &h) || !a.Number(2, &ms)) return 2;
+  LARGE_INTEGER freq, start, now;
+  QueryPerformanceFrequency(&freq);
+  const auto elapsedMs = [&](const LARGE_INTEGER& from) {
+    QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart - from.QuadPart) * 1000.0 /
+           static_cast<double>(freq.QuadPart);
+  };
+  std::vector<double> times;
+  int failed = 0;
+  QueryPerformanceCounter(&start);
+  while (elapsedMs(start) < static_cast<double>(ms)) {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    if (!SendBounded(h, WM_NULL, 0, 0, nullptr)) ++failed;
+    times.push_back(elapsedMs(t));
+    Sleep(2);
+  }
+  if (times.empty()) return 1;
+  std::sort(times.begin(), times.end());
+  Out("sent=%d failed=%d median=%.1f max=%.1f\n", static_cast<int>(times.size()), failed,
+      times[times.size() / 2], times.back());
+  return failed ? 1 : 0;
+}
+
 int CmdActivate(const Args& a) {
   HWND h = nullptr;
   if (!a.Window(1, &h)) return 2;
@@ -1031,6 +1061,7 @@ const Command kCommands[] = {
     {L"open-passes", CmdOpenPasses, "open-passes HWND PATH CAPTION TIMEOUTMS"},
     {L"post", CmdPost, "post HWND MSG WPARAM LPARAM"},
     {L"send", CmdSend, "send HWND MSG WPARAM LPARAM [TIMEOUTMS]"},
+    {L"answers", CmdAnswers, "answers HWND MS"},
     {L"activate", CmdActivate, "activate HWND"},
     {L"minimize", CmdMinimize, "minimize HWND"},
     {L"raise", CmdRaise, "raise HWND"},

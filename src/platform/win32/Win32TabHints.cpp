@@ -152,77 +152,56 @@ void Win32TabHints::Attach(Win32Window& timers, Win32TabStrip& strip, Win32Thumb
   timers_ = &timers;
   strip_ = &strip;
   pictures_ = &pictures;
-  events_ = std::move(events);
-  pauseTimer_ = timers.AddTimer([this] {
-    ::KillTimer(timers_->Hwnd(), pauseTimer_);
-    ShowNow();
-  });
-  reshowTimer_ = timers.AddTimer([this] {
-    ::KillTimer(timers_->Hwnd(), reshowTimer_);
-    if (!balloon_.Shown()) return;
-    RaiseHint();
-    ShowNow();
-  });
-}
-
-void Win32TabHints::Stop() {
-  if (timers_ && timers_->Hwnd()) {
-    ::KillTimer(timers_->Hwnd(), pauseTimer_);
-    ::KillTimer(timers_->Hwnd(), reshowTimer_);
+  TTabHintEvents guarded;
+  if (events.onHint) {
+    guarded.onHint = [onHint = std::move(events.onHint)] { Win32Window::Guard(onHint); };
   }
-  balloon_.Hide();
+  if (events.onShowHint) {
+    guarded.onShowHint = [onShowHint = std::move(events.onShowHint)](
+                             std::string& hint, bool& canShow, std::uint32_t& reshow) {
+      Win32Window::Guard([&] { onShowHint(hint, canShow, reshow); });
+    };
+  }
+  machine_.emplace(static_cast<ITabHintHost&>(*this), std::move(guarded));
+  restTimer_ = timers.AddTimer([this] { machine_->Elapsed(TTimer::Rest); });
+  reshowTimer_ = timers.AddTimer([this] { machine_->Elapsed(TTimer::Reshow); });
 }
 
-void Win32TabHints::RaiseHint() {
-  if (events_.onHint) Win32Window::Guard(events_.onHint);
+void Win32TabHints::StartTimer(TTimer timer, std::uint32_t ms) {
+  if (timers_->Hwnd()) ::SetTimer(timers_->Hwnd(), TimerId(timer), ms, nullptr);
 }
+
+void Win32TabHints::StopTimer(TTimer timer) {
+  if (timers_->Hwnd()) ::KillTimer(timers_->Hwnd(), TimerId(timer));
+}
+
+std::string Win32TabHints::StripHint() { return strip_->Hint(); }
+
+void Win32TabHints::ShowBalloon(const THintParts& parts) {
+  POINT cursor{};
+  ::GetCursorPos(&cursor);
+  balloon_.Show(parts.Title, parts.Text, pictures_, parts.ImageIndex, {cursor.x, cursor.y});
+}
+
+void Win32TabHints::HideBalloon() { balloon_.Hide(); }
 
 void Win32TabHints::MouseMove(TPoint client) {
-  if (!strip_) return;
+  if (!machine_) return;
   if (!tracking_) {
     TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, strip_->Hwnd(), 0};
     tracking_ = ::TrackMouseEvent(&track) != FALSE;
   }
-  const int i = strip_->IndexOfTabAt(client);
-  if (i == tab_) return;
-  tab_ = i;
-  Stop();
-  // The rest starts before the capture: the capture's time is spent inside it.
-  if (i >= 0) ::SetTimer(timers_->Hwnd(), pauseTimer_, kPauseMs, nullptr);
-  RaiseHint();
+  machine_->PointerOver(strip_->IndexOfTabAt(client));
 }
 
 void Win32TabHints::MouseLeave() {
-  if (!strip_) return;
+  if (!machine_) return;
   tracking_ = false;
-  tab_ = kOutside;
-  Stop();
-  RaiseHint();
+  machine_->PointerLeft();
 }
 
-void Win32TabHints::MouseDown() { Stop(); }
-
-void Win32TabHints::ShowNow() {
-  const std::string hint = strip_->Hint();
-  if (hint.empty()) {
-    balloon_.Hide();
-    return;
-  }
-  const THintParts parts = SplitHint(hint);
-  std::string shortHint = parts.Title;
-  bool canShow = true;
-  std::uint32_t reshow = 0;
-  if (events_.onShowHint) {
-    Win32Window::Guard([&] { events_.onShowHint(shortHint, canShow, reshow); });
-  }
-  if (!canShow) {
-    balloon_.Hide();
-    return;
-  }
-  POINT cursor{};
-  ::GetCursorPos(&cursor);
-  balloon_.Show(parts.Title, parts.Text, pictures_, parts.ImageIndex, {cursor.x, cursor.y});
-  if (reshow > 0) ::SetTimer(timers_->Hwnd(), reshowTimer_, reshow, nullptr);
+void Win32TabHints::MouseDown() {
+  if (machine_) machine_->Pressed();
 }
 
 }  // namespace rilo

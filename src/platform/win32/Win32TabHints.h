@@ -7,12 +7,14 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Thumbnails.h"
 #include "platform/win32/Win32Thumbnails.h"
 #include "platform/win32/Win32Widgets.h"
 #include "platform/win32/Win32Window.h"
+#include "ui/TabHintMachine.h"
 
 namespace rilo {
 
@@ -49,10 +51,11 @@ class Win32HintBalloon : public Win32Window {
   int titleHeight_ = 0, textHeight_ = 0;
 };
 
-// Runs the hint events for one tab strip: the application's hint event when the pointer
-// enters the strip, moves to another tab or leaves; after a rest, the show-hint event and the
-// balloon; while it is up, the reshow time-out the event set.
-class Win32TabHints {
+// Runs the hint events for one tab strip through the balloon's state machine: the
+// application's hint event when the pointer enters the strip, moves to another tab or leaves;
+// after a rest, the show-hint event and the balloon; while it is up, the reshow time-out the
+// event set.
+class Win32TabHints : private ITabHintHost {
  public:
   struct Events {
     std::function<void()> onHint;
@@ -60,7 +63,7 @@ class Win32TabHints {
     std::function<void(std::string&, bool&, std::uint32_t&)> onShowHint;
   };
   // The pointer must rest this long on a tab before its balloon shows.
-  static constexpr UINT kPauseMs = 500;
+  static constexpr UINT kPauseMs = TTabHintMachine::kRestMs;
 
   void Attach(Win32Window& timers, Win32TabStrip& strip, Win32Thumbnails& pictures, Events events);
   // The strip's pointer messages.
@@ -71,18 +74,19 @@ class Win32TabHints {
   Win32HintBalloon& Balloon() { return balloon_; }
 
  private:
-  void RaiseHint();
-  void ShowNow();
-  void Stop();
+  void StartTimer(TTimer timer, std::uint32_t ms) override;
+  void StopTimer(TTimer timer) override;
+  std::string StripHint() override;
+  void ShowBalloon(const THintParts& parts) override;
+  void HideBalloon() override;
+  UINT_PTR TimerId(TTimer timer) const { return timer == TTimer::Rest ? restTimer_ : reshowTimer_; }
 
   Win32Window* timers_ = nullptr;
   Win32TabStrip* strip_ = nullptr;
   Win32Thumbnails* pictures_ = nullptr;
-  Events events_;
+  std::optional<TTabHintMachine> machine_;
   Win32HintBalloon balloon_;
-  UINT_PTR pauseTimer_ = 0, reshowTimer_ = 0;
-  static constexpr int kOutside = -2;
-  int tab_ = kOutside;  // the tab the pointer was last over (-1: none), kOutside: not over it
+  UINT_PTR restTimer_ = 0, reshowTimer_ = 0;
   bool tracking_ = false;
 };
 

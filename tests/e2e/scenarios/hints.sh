@@ -111,8 +111,50 @@ test_hung_editor_gets_a_placeholder() {
     fail "balloon of the second tab"
 }
 
+# answer_max FILE: the longest answer (ms) of a `probe answers` line, when none failed.
+answer_max() { sed -n 's/^sent=[0-9]* failed=0 median=[0-9.]* max=\([0-9.]*\)$/\1/p' "$1"; }
+
+test_sweep_keeps_the_bar_answering() {
+  local docs=() i
+  for i in $(seq -w 1 40); do docs+=("C:\\docs\\sweep$i.txt"); done
+  editor_start many "${docs[@]}" --fill=3060C0 --pos=40,140,1200,640
+  bar_start
+  probe wait-tabs 40 20000 >/dev/null || fail "no 40 tabs"
+  local bar points=()
+  bar=$(probe windows TRiloTabMainForm | head -1)
+  for i in $(seq 0 39); do points+=("$(probe tab-point "$i")"); done
+  xdotool mousemove 1000 780
+  probe answers "$bar" 1500 >"$E2E_DIR/rest.answers" || fail "at rest: $(cat "$E2E_DIR/rest.answers")"
+
+  # Back and forth over every tab while another process asks the bar, again and again.
+  probe answers "$bar" 4000 >"$E2E_DIR/sweep.answers" 2>&1 &
+  local asking=$!
+  local path=("${points[@]}") xy p
+  for ((i = 39; i >= 0; i--)); do path+=("${points[i]}"); done
+  while kill -0 "$asking" 2>/dev/null; do
+    for p in "${path[@]}"; do
+      read -r -a xy <<<"$p"
+      xdotool mousemove "${xy[0]}" "${xy[1]}"
+    done
+  done
+  wait "$asking" || fail "the bar did not answer during the sweep: $(cat "$E2E_DIR/sweep.answers")"
+  echo "answers at rest: $(cat "$E2E_DIR/rest.answers")"
+  echo "answers during the sweep: $(cat "$E2E_DIR/sweep.answers")"
+  local most
+  most=$(answer_max "$E2E_DIR/sweep.answers")
+  [ -n "$most" ] || fail "no answer times: $(cat "$E2E_DIR/sweep.answers")"
+  awk -v m="$most" 'BEGIN { exit !(m < 500) }' || fail "an answer took $most ms during the sweep"
+
+  # Resting after it: the balloon of the tab under the pointer.
+  hover_tab 25
+  wait_until 5 bash -c "wine '$RILO_BUILD/RiloProbe.exe' info \$(wine '$RILO_BUILD/RiloProbe.exe' windows TRiloTabHint | head -1) | grep -qE 'sweep[0-9]+\\.txt\\|25\$'" ||
+    fail "no balloon of tab 25 after the sweep: $(probe info "$(balloon || echo 0)")"
+}
+
 e2e_begin
 e2e_test "the balloon shows path, position and picture of the hovered tab" \
   test_balloon_shows_path_position_and_picture
 e2e_test "a hung editor's tab gets a placeholder picture" test_hung_editor_gets_a_placeholder
+e2e_test "sweeping the pointer over 40 tabs of large editors keeps the bar answering" \
+  test_sweep_keeps_the_bar_answering
 e2e_end
