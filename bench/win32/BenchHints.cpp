@@ -9,7 +9,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -265,21 +264,12 @@ void HoverLatency() {
 
 // ---- Resident capture memory ----
 
-double CommittedMb() {
-  PROCESS_MEMORY_COUNTERS_EX pmc{};
-  pmc.cb = sizeof pmc;
-  ::K32GetProcessMemoryInfo(::GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc),
-                            sizeof pmc);
-  return static_cast<double>(pmc.PrivateUsage) / (1024 * 1024);
-}
-
 void ResidentMemory() {
   std::printf("\nresident capture memory (MB), one window captured through frames of\n");
-  std::printf("%-22s %10s %10s %12s\n", "frame", "surface", "held", "committed +");
+  std::printf("%-22s %10s %10s\n", "frame", "surface", "held");
   std::vector<HWND> windows = OwnEditors(1);
   ::SetWindowPos(windows[0], nullptr, 0, 0, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
   Pump();
-  const double before = CommittedMb();
   {
     Win32Thumbnails list;
     list.Assign({{FromHwnd(windows[0]), "doc"}});
@@ -294,8 +284,8 @@ void ResidentMemory() {
     for (const Step& step : steps) {
       list.Capture(0, step.frame);
       const TPoint size = list.SurfaceSize();
-      std::printf("%-22s %10.2f %10.2f %12.2f\n", step.what, size.X * size.Y * 4 / kMb,
-                  list.ResidentBytes() / kMb, CommittedMb() - before);
+      std::printf("%-22s %10.2f %10.2f\n", step.what, size.X * size.Y * 4 / kMb,
+                  list.ResidentBytes() / kMb);
     }
     std::printf("largest surface held: %.2f MB (one frame; a surface of both would be %.2f)\n",
                 list.PeakSurfaceBytes() / kMb, 4000.0 * 4000 * 4 / kMb);

@@ -117,19 +117,27 @@ answer_max() { sed -n 's/^sent=[0-9]* failed=0 median=[0-9.]* max=\([0-9.]*\)$/\
 test_sweep_keeps_the_bar_answering() {
   local docs=() i
   for i in $(seq -w 1 40); do docs+=("C:\\docs\\sweep$i.txt"); done
-  editor_start many "${docs[@]}" --fill=3060C0 --pos=40,140,1200,640
+  editor_start many "${docs[@]}" --fill=3060C0 --pos=20,300,1240,480
+  # A bar wide and high enough to show every tab.
+  mkdir -p "$E2E_DIR/app"
+  printf '[Window]\r\nLeft=0\r\nTop=0\r\nWidth=1270\r\nHeight=280\r\n' >"$E2E_DIR/app/RiloTab.ini"
   bar_start
   probe wait-tabs 40 20000 >/dev/null || fail "no 40 tabs"
-  local bar points=()
+  local bar points=() rect xy
   bar=$(probe windows TRiloTabMainForm | head -1)
-  for i in $(seq 0 39); do points+=("$(probe tab-point "$i")"); done
+  read -r -a rect <<<"$(probe rect "$bar")"
+  for i in $(seq 0 39); do
+    points+=("$(probe tab-point "$i")")
+    read -r -a xy <<<"${points[i]}"
+    [ "${xy[1]}" -lt "${rect[3]}" ] || fail "tab $i at ${points[i]} lies below the bar (${rect[*]})"
+  done
   xdotool mousemove 1000 780
   probe answers "$bar" 1500 >"$E2E_DIR/rest.answers" || fail "at rest: $(cat "$E2E_DIR/rest.answers")"
 
   # Back and forth over every tab while another process asks the bar, again and again.
   probe answers "$bar" 4000 >"$E2E_DIR/sweep.answers" 2>&1 &
   local asking=$!
-  local path=("${points[@]}") xy p
+  local path=("${points[@]}") p
   for ((i = 39; i >= 0; i--)); do path+=("${points[i]}"); done
   while kill -0 "$asking" 2>/dev/null; do
     for p in "${path[@]}"; do
