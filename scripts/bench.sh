@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Benchmarks: the discovery pass under Wine against its floor, the idle bar, the hints' capture
-# pass against its floor and the hover latency, the bookmark menu's opening, and the logic
+# Benchmarks: the discovery pass under Wine against its floor, the idle bar, the bar's stall
+# while the pointer sweeps the tabs, the hover latency and the capture's memory, the bookmark
+# menu's opening, and the logic
 # benchmarks natively. They print ratios measured side by side; nothing passes or fails on time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
