@@ -6,6 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
+bash scripts/check-layers.sh
 
 echo "== build: Windows programs (mingw-w64 i686)"
 cmake --preset mingw >/dev/null
