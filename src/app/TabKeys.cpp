@@ -122,9 +122,14 @@ TTabKeySettings ReadTabKeySettings(const TIniFile& ini, const TTabKeySettings& d
 }
 
 void WriteTabKeySettings(TIniFile& ini, const TTabKeySettings& s) {
-  ini.WriteString(kKeyboard, kNextTab, s.NextTab);
-  ini.WriteString(kKeyboard, kPrevTab, s.PrevTab);
-  ini.WriteString(kKeyboard, kJumpModifier, s.JumpModifier);
+  // The section has no dialog: what the file holds is the user's, also when edited while the bar
+  // runs, so only a missing key is written.
+  auto absent = [&](const char* key, const std::string& value) {
+    if (!ini.ValueExists(kKeyboard, key)) ini.WriteString(kKeyboard, key, value);
+  };
+  absent(kNextTab, s.NextTab);
+  absent(kPrevTab, s.PrevTab);
+  absent(kJumpModifier, s.JumpModifier);
 }
 
 std::vector<TTabKeyBinding> TabKeyBindings(const TTabKeySettings& s) {

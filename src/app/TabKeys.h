@@ -36,7 +36,7 @@ std::optional<THotKey> ParseHotKey(std::string_view text);
 std::optional<std::uint8_t> ParseModifiers(std::string_view text);
 
 // Section [Keyboard] of the settings file (TTabKeySettings). Missing keys keep the values in
-// defaults.
+// defaults; only missing keys are written.
 TTabKeySettings ReadTabKeySettings(const TIniFile& ini, const TTabKeySettings& defaults);
 void WriteTabKeySettings(TIniFile& ini, const TTabKeySettings& settings);
 

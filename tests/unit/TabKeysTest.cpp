@@ -158,6 +158,22 @@ TEST(TabKeys, AKeyActivatesItsTabAsAClickWould) {
   EXPECT_EQ(bar.view.tabs.TabIndex(), 1);
 }
 
+// [Keyboard] has no dialog: the user edits the file, also while the bar runs. A save writes only
+// the keys the file lacks, so an edit made meanwhile stays.
+TEST(TabKeys, KeysEditedWhileTheBarRunsAreKept) {
+  BarFixture bar({}, false);
+  const std::string ini = "C:\\Tools\\RiloTab\\RiloTab.ini";
+  bar.files.Put(ini, "[Keyboard]\r\nNextTab=Ctrl+Tab\r\nPrevTab=Ctrl+Shift+Tab\r\n");
+  bar.form.FormCreate();
+  bar.files.Put(ini, "[Keyboard]\r\nNextTab=Ctrl+PageDown\r\nJumpModifier=Ctrl+Alt\r\n");
+  bar.form.SaveSettings();
+  TIniFile written;
+  ASSERT_TRUE(written.Load(bar.files, bar.ansi, ini));
+  EXPECT_EQ(written.ReadString("Keyboard", "NextTab", "?"), "Ctrl+PageDown");
+  EXPECT_EQ(written.ReadString("Keyboard", "JumpModifier", "?"), "Ctrl+Alt");
+  EXPECT_EQ(written.ReadString("Keyboard", "PrevTab", "?"), "Ctrl+Shift+Tab") << "a missing key";
+}
+
 TEST(TabKeys, SettingsSectionReadWrittenAndTurnsBindingsOff) {
   BarFixture bar({}, false);
   bar.files.Put("C:\\Tools\\RiloTab\\RiloTab.ini",
