@@ -154,9 +154,8 @@ void TRiloTabMainForm::ApplyTabControlSameColor() {
 void TRiloTabMainForm::LoadSettings() {
   TSettingsValues v = CurrentSettings();
   // An unreadable file is reported and every setting keeps its designed value.
-  if (const TIniStatus st = LoadSettingsFile(FPorts.Files, FPorts.Ansi, FIniFileName, v); !st) {
-    FPorts.Dialogs.ShowError(st.error);
-  }
+  const TIniStatus st = LoadSettingsFile(FPorts.Files, FPorts.Ansi, FIniFileName, v);
+  if (!st) FPorts.Dialogs.ShowError(st.error);
   // The window's place and size, kept within reach, and its start-up state.
   FView.SetBounds(v.Left, v.Top, v.Width, v.Height);
   const TRect b = FView.Bounds();
@@ -168,18 +167,28 @@ void TRiloTabMainForm::LoadSettings() {
   FView.SetWindowState(
       WindowStateFor(v.WsMaximized, FPorts.Startup.HasShowFlag, FPorts.Startup.ShowCmd));
   ApplySettings(v);
+  if (!st) FSettingsUnread = SavedSettings();
 }
 
 void TRiloTabMainForm::SaveSettings() {
   if (std::string error; !TrySaveSettings(error)) throw std::runtime_error(error);
 }
 
-bool TRiloTabMainForm::TrySaveSettings(std::string& error) {
+TSettingsValues TRiloTabMainForm::SavedSettings() {
   TSettingsValues v = CurrentSettings();
   v.Height = FBaseHeight;
   // The exit sequence switches DoubleSuicide on in memory only; the file keeps the user's.
   if (FExitSequence) v.DoubleSuicide = FDoubleSuicideBeforeExit;
-  const TIniStatus st = SaveSettingsFile(FPorts.Files, FPorts.Ansi, FIniFileName, v);
+  return v;
+}
+
+bool TRiloTabMainForm::TrySaveSettings(std::string& error) {
+  const TSettingsValues v = SavedSettings();
+  const TSettingsValues* unchangedSince = FSettingsUnread ? &*FSettingsUnread : nullptr;
+  // Nothing the user chose to write: the unread file is left alone, readable by now or not.
+  if (unchangedSince && StoredValuesEqual(v, *unchangedSince)) return true;
+  const TIniStatus st =
+      SaveSettingsFile(FPorts.Files, FPorts.Ansi, FIniFileName, v, unchangedSince);
   if (!st) error = st.error;
   return static_cast<bool>(st);
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,8 @@ class TRiloTabMainForm : public IMainWindowEvents {
   void SaveSettings();
   // The settings as the window holds them now (Height: the window's, not FBaseHeight).
   TSettingsValues CurrentSettings();
+  // What a save writes: CurrentSettings with FBaseHeight and the user's DoubleSuicide.
+  TSettingsValues SavedSettings();
   // Takes next as the bar's settings and pushes it to the window, the tab strip, the stay-on-top
   // items and the tab keys; the window's place and size are left to LoadSettings.
   void ApplySettings(const TSettingsValues& next);
@@ -255,6 +258,10 @@ class TRiloTabMainForm : public IMainWindowEvents {
 
   // What the window does not hold itself; the rest is read back from it (CurrentSettings).
   TSettingsValues FSettings;
+  // Set when the settings file was there but could not be read at start: what the window then
+  // held, so that a save writes only what the user changed since, never designed values over
+  // the user's.
+  std::optional<TSettingsValues> FSettingsUnread;
   std::string FIniFileName;
   std::string FBookmarkFileName;
   bool FHadTabs = false;

@@ -40,10 +40,10 @@ TIniStatus LoadSettingsFile(IFileSystem& files, const IAnsiCodec& ansi, const st
 }
 
 TIniStatus SaveSettingsFile(IFileSystem& files, const IAnsiCodec& ansi, const std::string& path,
-                            const TSettingsValues& v) {
+                            const TSettingsValues& v, const TSettingsValues* unchangedSince) {
   return UpdateIniFile(files, ansi, path, [&](TIniFile& ini) {
-    WriteSettingsValues(ini, v);
-    WriteTabKeySettings(ini, v.Keys);
+    WriteSettingsValues(ini, v, unchangedSince);
+    if (!unchangedSince) WriteTabKeySettings(ini, v.Keys);
   });
 }
 

@@ -26,9 +26,12 @@ TBarFiles BarFilesOf(const std::string& exePath);
 // cannot be read reads as an empty one.
 TIniStatus LoadSettingsFile(IFileSystem& files, const IAnsiCodec& ansi, const std::string& path,
                             TSettingsValues& v);
-// Writes v into the file, keeping what else it holds.
+// Writes v into the file, keeping what else it holds; [Keyboard] keys only where the file has
+// none (that section is edited by hand). With unchangedSince only the keys whose values differ
+// from it are written, and no [Keyboard] key.
 TIniStatus SaveSettingsFile(IFileSystem& files, const IAnsiCodec& ansi, const std::string& path,
-                            const TSettingsValues& v);
+                            const TSettingsValues& v,
+                            const TSettingsValues* unchangedSince = nullptr);
 
 // held with the window's own part read back from view (Height: the window's).
 TSettingsValues SettingsOfWindow(IMainWindowView& view, TSettingsValues held);

@@ -86,16 +86,21 @@ TSettingsValues ReadSettingsValues(const TIniFile& file, const TSettingsValues& 
         },
         k.field(v));
   }
+  // A huge size would overflow the rich edit's twips; a size below 1 means nothing.
+  v.Font.Size = ClampFontSize(v.Font.Size);
   return v;
 }
 
-void WriteSettingsValues(TIniFile& file, const TSettingsValues& values) {
+void WriteSettingsValues(TIniFile& file, const TSettingsValues& values,
+                         const TSettingsValues* unchangedSince) {
   TSettingsValues v = values;
+  TSettingsValues before = unchangedSince ? *unchangedSince : values;
   for (const TSettingKey& k : kSettingKeys) {
     if (k.rules & srNeverWritten) continue;
     std::visit(
         [&](auto* field) {
           using T = std::remove_pointer_t<decltype(field)>;
+          if (unchangedSince && *field == *std::get<T*>(k.field(before))) return;
           if constexpr (std::is_same_v<T, bool>) {
             file.WriteBool(k.section, k.key, *field);
           } else if constexpr (std::is_same_v<T, std::string>) {
@@ -106,6 +111,21 @@ void WriteSettingsValues(TIniFile& file, const TSettingsValues& values) {
         },
         k.field(v));
   }
+}
+
+bool StoredValuesEqual(const TSettingsValues& a, const TSettingsValues& b) {
+  TSettingsValues x = a, y = b;
+  for (const TSettingKey& k : kSettingKeys) {
+    if (k.rules & srNeverWritten) continue;
+    const bool same = std::visit(
+        [&](auto* field) {
+          using T = std::remove_pointer_t<decltype(field)>;
+          return *field == *std::get<T*>(k.field(y));
+        },
+        k.field(x));
+    if (!same) return false;
+  }
+  return true;
 }
 
 TPoint KeepReachable(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,

@@ -136,11 +136,17 @@ const TSettingKey& SettingKey(TSettingId id);
 
 // Reads every key with the current values as defaults (Top and Left default to 0, FontStyle to
 // regular, wsMaximized to false, whatever the current values). An empty FontName keeps the
-// current name. Keys is left as it is.
+// current name; FontSize is kept to the font dialogs' range (ClampFontSize). Keys is left as it
+// is.
 TSettingsValues ReadSettingsValues(const TIniFile& ini, const TSettingsValues& current);
 // Writes every key but wsMaximized: existing keys in place, new ones at the end of their section.
-// Pass FBaseHeight as Height.
-void WriteSettingsValues(TIniFile& ini, const TSettingsValues& values);
+// Pass FBaseHeight as Height. With unchangedSince only the keys whose values differ from it are
+// written.
+void WriteSettingsValues(TIniFile& ini, const TSettingsValues& values,
+                         const TSettingsValues* unchangedSince = nullptr);
+
+// True when every key a save writes has the same value in both.
+bool StoredValuesEqual(const TSettingsValues& a, const TSettingsValues& b);
 
 // Moves a window that would be out of reach back to 0, per axis: Left > W - 10 or Left < 10 - w
 // gives 0 (strict comparisons), Top likewise with H and h. W and H are the virtual desktop's size.

@@ -208,6 +208,59 @@ TEST(SettingsForm, UnreadableFileIsReportedAndDesignedValuesStay) {
   EXPECT_EQ(bar.view.Bounds(), (TRect{0, 0, 497, 96}));
 }
 
+// A file that is there but cannot be read at start (a scanner or a sync tool holds it) is never
+// given values the user did not choose: a save writes only what the user changed in this run,
+// into the file as it is by then, and nothing at all when nothing changed.
+TEST(SettingsForm, AFileUnreadableAtStartKeepsItsValues) {
+  const std::string users =
+      Lines({"[Window]", "Top=120", "Left=150", "Width=600", "Height=140", "TitleBarColor=255", "",
+             "[TabsOptions]", "FontName=Arial", "FontSize=12", "", "[Other]", "RectMargin=7", "",
+             "[Keyboard]", "NextTab=Ctrl+PageDown", ""});
+  auto moved = [](BarFixture& bar) { bar.view.SetBounds(300, 200, 497, 96); };
+  auto margin9 = [](BarFixture& bar) {
+    bar.view.modalForms.script = [](MemoryForm& f) {
+      f.Type("RectMarginEdit", "9");
+      f.Click("BitBtn1");
+      return TModalResult::mrNone;
+    };
+    bar.form.Execute(*bar.form.FindAction("SetOptionsAction"));
+  };
+  const struct {
+    const char* name;
+    std::function<void(BarFixture&)> user;  // what the user does while the bar runs
+    bool readableAtExit;
+    bool asked;  // the close asks whether to quit without saving
+    std::string file;
+  } cases[] = {
+      {"nothing changed, readable at exit", nullptr, true, false, users},
+      {"nothing changed, still unreadable", nullptr, false, false, users},
+      {"moved, readable at exit", moved, true, false,
+       Lines({"[Window]", "Top=200", "Left=300", "Width=600", "Height=140", "TitleBarColor=255", "",
+              "[TabsOptions]", "FontName=Arial", "FontSize=12", "", "[Other]", "RectMargin=7", "",
+              "[Keyboard]", "NextTab=Ctrl+PageDown", ""})},
+      {"margin changed in the options dialog", margin9, true, false,
+       Lines({"[Window]", "Top=120", "Left=150", "Width=600", "Height=140", "TitleBarColor=255", "",
+              "[TabsOptions]", "FontName=Arial", "FontSize=12", "", "[Other]", "RectMargin=9", "",
+              "[Keyboard]", "NextTab=Ctrl+PageDown", ""})},
+      {"moved, still unreadable", moved, false, true, users},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BarFixture bar({}, false);
+    bar.files.Put(kIni, users);
+    bar.files.FailReads(kIni, "The process cannot access the file.");
+    bar.form.FormCreate();
+    ASSERT_EQ(bar.dialogs.errors.size(), 1u);
+    if (c.user) c.user(bar);
+    if (c.readableAtExit) bar.files.StopFailingReads(kIni);
+    bar.dialogs.confirmAnswer = true;  // quit without saving when asked
+    const int confirms = static_cast<int>(bar.dialogs.confirms.size());
+    EXPECT_TRUE(bar.form.FormCloseQuery());
+    EXPECT_EQ(static_cast<int>(bar.dialogs.confirms.size()) - confirms, c.asked ? 1 : 0);
+    EXPECT_EQ(*bar.files.Get(kIni), c.file);
+  }
+}
+
 TEST(SettingsForm, FailedWriteKeepsTheWindowOpenAndTheOldFileWhole) {
   const std::string old = Lines({"[Window]", "Left=5"});
   Configured bar(old);

@@ -290,6 +290,19 @@ TEST_F(SettingsFile, FontStyleBitsAreTheLowEightBits) {
   }
 }
 
+// A size beyond the font dialogs' range would overflow the rich edit's height in twips.
+TEST_F(SettingsFile, FontSizesAreKeptToTheFontDialogsRange) {
+  for (auto [text, size] : {std::pair{"12", 12},
+                            {"1638", 1638},
+                            {"1639", 1638},
+                            {"2147483647", 1638},
+                            {"0", 1},
+                            {"-5", 1}}) {
+    fs.Put(path, std::string("[TabsOptions]\r\nFontSize=") + text + "\r\n");
+    EXPECT_EQ(Load().Font.Size, size) << text;
+  }
+}
+
 TEST_F(SettingsFile, HistoryWrittenBetweenLoadAndSaveSurvives) {
   const TSettingsValues v = Load();
   ASSERT_TRUE(UpdateIniFile(fs, kAnsi, path, [](TIniFile& ini) {

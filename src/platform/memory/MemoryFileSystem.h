@@ -24,6 +24,7 @@ class MemoryFileSystem : public IFileSystem {
   void Remove(const std::string& path) { files_.erase(path); }
   // The next reads of path fail with this text (as a locked or unreadable file would).
   void FailReads(const std::string& path, std::string error) { readErrors_[path] = error; }
+  void StopFailingReads(const std::string& path) { readErrors_.erase(path); }
   void FailWritesAt(WriteStep step) { failStep_ = step, failing_ = true; }
   void StopFailingWrites() { failing_ = false; }
   int WriteCount() const { return writes_; }
