@@ -256,6 +256,9 @@ void TOptionsForm::FormShow(IFormControls& f) {
   f.SetItems("OptTabControl", tabs);
   UpdateTabPreview(f);
   f.SetFocus("TitleBarColorComboBox");
+  FShownPositionIndex = f.ItemIndex("PositionCaseComboBox");
+  FShownMargin = f.Position("RectMarginUpDown");
+  FShownTabWidth = f.Position("TabWidthUpDown");
 }
 
 void TOptionsForm::ControlEvent(IFormControls& f, const TControlEvent& e) {
@@ -284,9 +287,12 @@ void TOptionsForm::ControlEvent(IFormControls& f, const TControlEvent& e) {
 bool TOptionsForm::FormCloseQuery(IFormControls& f, TModalResult result) {
   if (result != TModalResult::mrOk) return true;
   TSettingsValues& v = FValues.Settings;
-  v.PositionCase =
-      static_cast<std::int8_t>(PositionIndexToCode(f.ItemIndex("PositionCaseComboBox")));
-  v.RectMargin = static_cast<std::int16_t>(f.Position("RectMarginUpDown"));
+  if (const int i = f.ItemIndex("PositionCaseComboBox"); i != FShownPositionIndex) {
+    v.PositionCase = static_cast<std::int8_t>(PositionIndexToCode(i));
+  }
+  if (const int m = f.Position("RectMarginUpDown"); m != FShownMargin) {
+    v.RectMargin = static_cast<std::int16_t>(m);
+  }
   v.TitleBarColor = TitleBarColor(f);
   v.DefaultCommandLine = f.Text("DefaultCommandLineEdit");
   FValues.BookmarkFileName = f.Text("BookmarkFileNameEdit");
@@ -294,7 +300,9 @@ bool TOptionsForm::FormCloseQuery(IFormControls& f, TModalResult result) {
   v.TakeWithAllRilo = f.Checked("TakeWithAllRiloCheckBox");
   v.TopMost = f.Checked("TopMostCheckBox");
   v.Font = FPreviewFont;
-  v.TabWidth = static_cast<std::int16_t>(f.Position("TabWidthUpDown"));
+  if (const int w = f.Position("TabWidthUpDown"); w != FShownTabWidth) {
+    v.TabWidth = static_cast<std::int16_t>(w);
+  }
   v.MultiLine = f.Checked("TabMultiLineCheckBox");
   v.TabControlSameColor = f.Checked("TabControlSameColorCheckBox");
   FValues.PageIndex = f.ItemIndex("PageControl");

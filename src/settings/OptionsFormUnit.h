@@ -96,6 +96,9 @@ class TOptionsForm : public IFormLogic {
   std::string FSampleHeading;
   std::string FLongSampleTitle;
   TFontDesc FPreviewFont;
+  // What the position list and the up-downs showed at first. A value they cannot show (from a
+  // hand-edited file) goes back as it came unless the user changed the control.
+  int FShownPositionIndex = -1, FShownMargin = 0, FShownTabWidth = 0;
   // The colour selected last (what "その他..." starts from and falls back to).
   TColor FColor = clActiveCaption;
   std::vector<TColor> FCustomColors = std::vector<TColor>(16, 0xFFFFFF);

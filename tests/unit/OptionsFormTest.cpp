@@ -193,6 +193,40 @@ TEST_F(OptionsFormTest, TheTwoExitRulesKeepTheirOwnBoxesInAndOut) {
   }
 }
 
+// Values the controls cannot show (from a hand-edited file) go back as they were read when the
+// user leaves their controls alone, and a control the user changes stores its new value.
+TEST_F(OptionsFormTest, OutOfRangeValuesTheUserLeavesAloneComeBackAsTheyWere) {
+  const struct {
+    const char* name;
+    std::function<void(MemoryForm&)> user;
+    int positionCase, margin, tabWidth;
+  } cases[] = {
+      {"untouched", [](MemoryForm&) {}, 44, 500, 2000},
+      {"margin typed", [](MemoryForm& f) { f.Type("RectMarginEdit", "-30"); }, 44, -30, 2000},
+      {"position chosen", [](MemoryForm& f) { f.Choose("PositionCaseComboBox", 1); },
+       PositionIndexToCode(1), 500, 2000},
+      {"tab width typed", [](MemoryForm& f) { f.Type("TabWidthEdit", "120"); }, 44, 500, 120},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BarFixture b({}, false);
+    b.files.Put(kIni,
+                "[TabsOptions]\r\nTabWidth=2000\r\n[Other]\r\nPositionCase=300\r\n"
+                "RectMargin=500\r\n");
+    b.form.FormCreate();
+    ASSERT_EQ(b.form.PositionCase(), 44);
+    b.view.modalForms.script = [&](MemoryForm& f) {
+      c.user(f);
+      return ClickOk(f);
+    };
+    b.form.Execute(*b.form.FindAction("SetOptionsAction"));
+    ASSERT_EQ(b.view.modalForms.shown.size(), 1u);
+    EXPECT_EQ(b.form.PositionCase(), c.positionCase);
+    EXPECT_EQ(b.form.RectMargin(), c.margin);
+    EXPECT_EQ(b.view.tabs.TabWidth(), c.tabWidth);
+  }
+}
+
 TEST_F(OptionsFormTest, CancelChangesNothingFontAndPageIncluded) {
   Customise(bar);
   const TSettingsValues before = bar.form.CurrentSettings();
@@ -484,7 +518,8 @@ TEST_F(OptionsFormTest, MarginIsSixteenBitsAndKeptInItsRange) {
       return ClickOk(f);
     });
     EXPECT_EQ(shown, c.shown) << c.stored;
-    EXPECT_EQ(bar.form.RectMargin(), c.shown) << c.stored;
+    // The user left the margin alone: it goes back as it was, not as the up-down shows it.
+    EXPECT_EQ(bar.form.RectMargin(), c.stored) << c.stored;
   }
 }
 
