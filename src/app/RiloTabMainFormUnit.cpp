@@ -94,11 +94,23 @@ bool TRiloTabMainForm::FormCloseQuery() {
                                   error + "\n\n保存せずに終了しますか?");
     }
     FCloseState = ok ? TCloseState::Closing : TCloseState::Open;
+    if (ok) EndCommands();
     return ok;
   } catch (...) {
     FCloseState = TCloseState::Open;
     throw;
   }
+}
+
+void TRiloTabMainForm::EndCommands() {
+  // The settings are saved and the exit's waits let the bar's messages run: a command now would
+  // start an editor nobody closes, or hold the exit in a menu or dialog past its bound, and a
+  // dialog's OK would come after the save.
+  for (TAction& a : FActions.All()) {
+    a.Enabled = false;
+    a.OnUpdate = [](TAction& self) { self.Enabled = false; };
+  }
+  FView.ModalForms().CancelAll();
 }
 
 bool TRiloTabMainForm::FormQueryEndSession() {
@@ -465,6 +477,7 @@ void TRiloTabMainForm::SetOptionsActionExecute(TAction& sender) {
   TOptionsForm dialog({FPorts.Dialogs, FPorts.Version, FExePath, FChooseFont},
                       {CurrentSettings(), FBookmarkFileName, sender.Tag});
   if (FView.ModalForms().ShowModal(OptionsFormDef(), dialog) != TModalResult::mrOk) return;
+  if (Closing()) return;  // the settings were saved meanwhile
   const TOptionsValues& v = dialog.Values();
   FBookmarkFileName = v.BookmarkFileName;
   ApplySettings(v.Settings);

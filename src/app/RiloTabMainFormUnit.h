@@ -236,6 +236,8 @@ class TRiloTabMainForm : public IMainWindowEvents {
   void RebuildTabs();
   // false, with the platform's error text, when the file cannot be written.
   bool TrySaveSettings(std::string& error);
+  // The exit has begun: every action is off and open dialogs end as cancelled.
+  void EndCommands();
   // The tab strip's hint for the tab under a point in its client coordinates.
   void SetTabHintAt(TPoint stripClient);
   std::vector<WindowHandle> StripWindows();

@@ -119,6 +119,9 @@ class IModalForms {
   // Returns mrOk when a button with that result closed the form, mrCancel for Esc, the close
   // box or a cancel button. The main window's timer keeps running meanwhile.
   virtual TModalResult ShowModal(const TFormDef& form, IFormLogic& logic) = 0;
+  // Ends every form shown now as if cancelled (the bar is closing): each ShowModal returns
+  // mrCancel once control comes back to its loop, whatever was clicked meanwhile.
+  virtual void CancelAll() = 0;
 };
 
 }  // namespace rilo

@@ -236,6 +236,55 @@ TEST(ExitSequence, DecliningLastEditorEndsItAfterFiveSecondsLeavingTheRest) {
   EXPECT_EQ(bar.view.timer.Interval(), 10u) << "not restored: the bar is ending";
 }
 
+// Once the exit has begun the bar's own commands do nothing: its waits let the bar's messages
+// run, and an editor started then would never be closed, a dialog would hold the exit.
+TEST(ExitSequence, TheBarsCommandsDoNothingOnceItHasBegun) {
+  Tabs bar(1);
+  bar.files.Put("C:\\Tools\\RiloTab\\RiloQuend.exe", "");
+  bar.files.Put("C:\\Tools\\RiloTab\\RiloQuend.rbm", "");
+  bar.form.SetTakeWithAllRilo(true);
+  bar.desktop.At(bar.t[0]).behaviour.declineClose = true;  // the exit waits its five seconds
+  std::vector<std::string> ran;
+  bar.desktop.Schedule(10, [&] {
+    for (const char* name : {"NewRiloAction", "CommandNewRiloAction", "SetOptionsAction",
+                             "BookMarksAction", "HelpAction", "TopMostAction"}) {
+      TAction& a = *bar.form.FindAction(name);
+      const bool checked = a.Checked;
+      bar.form.Update(a);
+      bar.form.Execute(a);
+      if (a.Checked != checked) ran.push_back(name);
+    }
+    if (bar.form.ActionList().FindShortCut(16462) != nullptr) ran.push_back("Ctrl+N");
+  });
+  bar.view.Close();
+  EXPECT_TRUE(bar.view.closed);
+  EXPECT_TRUE(ran.empty()) << ran.front();
+  EXPECT_TRUE(bar.shell.calls.empty()) << bar.shell.calls.front().parameters;
+  EXPECT_TRUE(bar.view.modalForms.shown.empty()) << bar.view.modalForms.shown.front();
+  EXPECT_TRUE(bar.dialogs.messages.empty());
+}
+
+// The bar closes itself (the last editor went) while the options dialog is up: the settings are
+// saved then, and the dialog ends as Cancel, so an OK clicked during the exit's waits is not
+// applied after the save, where it would be lost.
+TEST(ExitSequence, AnOptionsDialogUpWhenTheBarClosesEndsAsCancel) {
+  Tabs bar(1);
+  bar.form.SetTakeWithAllRilo(true);
+  const std::int32_t margin = bar.form.RectMargin();
+  bar.view.modalForms.script = [&](MemoryForm& f) {
+    f.Type("RectMarginEdit", "9");
+    bar.view.Close();
+    f.Click("BitBtn1");
+    return TModalResult::mrNone;
+  };
+  bar.form.Execute(*bar.form.FindAction("SetOptionsAction"));
+  EXPECT_TRUE(bar.view.closed);
+  EXPECT_EQ(bar.form.RectMargin(), margin);
+  EXPECT_NE(bar.files.Get("C:\\Tools\\RiloTab\\RiloTab.ini")
+                ->find("RectMargin=" + std::to_string(margin) + "\r\n"),
+            std::string::npos);
+}
+
 // A tab whose editor has gone stays until the next pass; the sequence skips its window rather
 // than send a close to a handle the system may have given to another window.
 TEST(ExitSequence, NeverAsksAWindowThatHasGone) {

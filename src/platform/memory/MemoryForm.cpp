@@ -218,9 +218,12 @@ TModalResult MemoryModalForms::ShowModal(const TFormDef& def, IFormLogic& logic)
   MemoryForm form(def, &logic);
   logic.FormCreate(form);
   logic.FormShow(form);
+  ++open;
   TModalResult r = script ? script(form) : TModalResult::mrCancel;
   if (r == TModalResult::mrNone) r = form.Result();
-  if (r == TModalResult::mrNone) r = TModalResult::mrCancel;
+  if (r == TModalResult::mrNone || cancelled >= open) r = TModalResult::mrCancel;
+  if (cancelled >= open) --cancelled;
+  --open;
   return r;
 }
 

@@ -103,7 +103,10 @@ class MemoryModalForms : public IModalForms {
  public:
   using Script = std::function<TModalResult(MemoryForm&)>;
   TModalResult ShowModal(const TFormDef& form, IFormLogic& logic) override;
+  void CancelAll() override { cancelled = open; }
   Script script;
+  int open = 0;                    // forms up now
+  int cancelled = 0;               // of those, how many (from the outermost) CancelAll ended
   std::vector<std::string> shown;  // names of the forms shown, in order
 };
 

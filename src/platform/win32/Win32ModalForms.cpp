@@ -43,11 +43,17 @@ TModalResult Win32ModalForms::ShowModal(const TFormDef& def, IFormLogic& logic) 
   logic.FormCreate(form);
   logic.FormShow(form);
   shown_.push_back(form.Hwnd());
+  forms_.push_back(&form);
   struct Pop {
     std::vector<HWND>& shown;
-    ~Pop() { shown.pop_back(); }
-  } pop{shown_};
+    std::vector<Win32Form*>& forms;
+    ~Pop() { shown.pop_back(), forms.pop_back(); }
+  } pop{shown_, forms_};
   return form.ShowModal();
+}
+
+void Win32ModalForms::CancelAll() {
+  for (Win32Form* form : forms_) form->SetModalResult(TModalResult::mrCancel);
 }
 
 }  // namespace rilo

@@ -12,6 +12,8 @@
 
 namespace rilo {
 
+class Win32Form;
+
 // Shows form over its owner, disabled meanwhile (its timers keep running), and runs the
 // messages until done() or the form is gone; the owner comes back to the front. false when
 // the application was told to end meanwhile (the request is left for the outer loop).
@@ -25,12 +27,14 @@ class Win32ModalForms : public IModalForms {
  public:
   void SetOwner(HWND owner) { owner_ = owner; }
   TModalResult ShowModal(const TFormDef& form, IFormLogic& logic) override;
+  void CancelAll() override;
   // The modal form in front, or nullptr.
   HWND Front() const { return shown_.empty() ? nullptr : shown_.back(); }
 
  private:
   HWND owner_ = nullptr;
   std::vector<HWND> shown_;
+  std::vector<Win32Form*> forms_;  // the same, as forms
 };
 
 }  // namespace rilo
