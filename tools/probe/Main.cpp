@@ -972,18 +972,21 @@ int CmdKill(const Args& a) {
   return ok ? 0 : 1;
 }
 
+// A Unix path as Wine's Z: drive names it; any other path as it is.
+std::wstring WindowsPath(std::wstring path) {
+  if (path.empty() || path[0] != L'/') return path;
+  for (auto& c : path) {
+    if (c == L'/') c = L'\\';
+  }
+  return L"Z:" + path;
+}
+
 // Starts a program with a parameter string passed through untouched, as a launcher does with
 // ShellExecute; a shell cannot hand Wine a quote inside an argument without it being escaped.
 // EXE may be a Unix path. Prints the new process's id.
 int CmdSpawn(const Args& a) {
   if (!a.Has(1)) return 2;
-  std::wstring exe = a.v[1];
-  if (!exe.empty() && exe[0] == L'/') {
-    for (auto& c : exe) {
-      if (c == L'/') c = L'\\';
-    }
-    exe = L"Z:" + exe;
-  }
+  std::wstring exe = WindowsPath(a.v[1]);
   std::wstring line = L"\"" + exe + L"\"";
   if (a.Has(2)) line += L" " + a.v[2];
   STARTUPINFOW si{};
@@ -1025,6 +1028,24 @@ int CmdKillClass(const Args& a) {
     Out("%lu\n", pid);
   }
   return rc;
+}
+
+// Holds a file open for MS milliseconds, shared with nobody, as a virus scanner or a sync tool
+// does for a moment; prints "held" once it has the file. FILE may be a Unix path.
+int CmdHold(const Args& a) {
+  long long ms = 0;
+  if (!a.Has(1) || !a.Number(2, &ms)) return 2;
+  const std::wstring path = WindowsPath(a.v[1]);
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    Err("cannot open %s: error=%lu\n", ToUtf8(path).c_str(), GetLastError());
+    return 1;
+  }
+  Out("held\n");
+  Sleep(static_cast<DWORD>(ms));
+  CloseHandle(h);
+  return 0;
 }
 
 struct Command {
@@ -1071,6 +1092,7 @@ const Command kCommands[] = {
     {L"spawn", CmdSpawn, "spawn EXE [PARAMETERS]"},
     {L"kill", CmdKill, "kill WINPID"},
     {L"kill-class", CmdKillClass, "kill-class CLASS..."},
+    {L"hold", CmdHold, "hold FILE MS"},
 };
 
 }  // namespace

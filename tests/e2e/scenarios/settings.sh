@@ -68,10 +68,49 @@ test_a_linked_settings_file_stays_a_link() {
   expect_eq "settings.ini" "$(ls "$E2E_DIR/store")" "nothing left beside the file"
 }
 
+# The visible message boxes (dialogs of class #32770) on the screen.
+visible_boxes() {
+  local m n=0
+  for m in $(probe windows '#32770' 2>/dev/null); do
+    [ "$(probe info "$m" | cut -d' ' -f5)" = 1 ] && n=$((n + 1))
+  done
+  echo "$n"
+}
+one_box() { [ "$(visible_boxes)" = 1 ]; }
+held() { grep -q '^held' "$E2E_DIR/hold.out"; }
+
+test_a_file_held_at_start_keeps_every_value() {
+  # Another program (a scanner, a sync tool) holds the file while the bar starts, then lets go.
+  mkdir -p "$E2E_DIR/app"
+  local file="$E2E_DIR/app/RiloTab.ini"
+  {
+    printf '[Window]\r\nTop=120\r\nLeft=150\r\nWidth=600\r\nHeight=140\r\nTopMost=1\r\n'
+    printf 'TitleBarColor=255\r\n\r\n[Execute]\r\nDefaultCommandLine=C:\\文書\\既定.txt\r\n\r\n'
+    printf '[TabsOptions]\r\nFontName=Arial\r\nFontSize=12\r\n\r\n[Other]\r\nRectMargin=7\r\n\r\n'
+    printf '[Keyboard]\r\nNextTab=Ctrl+PageDown\r\n\r\n'
+  } >"$file"
+  cp "$file" "$E2E_DIR/before.ini"
+  probe hold "$file" 8000 >"$E2E_DIR/hold.out" 2>&1 &
+  local holder=$!
+  e2e_track "$holder"
+  wait_until 10 held || fail "the file was not held"
+  bar_start
+  wait_until 10 one_box || fail "no word of the unreadable file"
+  wait "$holder" || fail "the holder failed"
+  probe hold "$file" 0 >/dev/null || fail "the file is still held"
+  probe keys return >/dev/null
+  expect_eq "0 0" "$(probe rect TRiloTabMainForm | cut -d' ' -f1-2)" "the designed place"
+  probe close-bar >/dev/null
+  wait_until 5 bar_gone || fail "the bar did not close"
+  cmp -s "$E2E_DIR/before.ini" "$file" || fail "the file changed: $(tr -d '\r' <"$file")"
+}
+
 e2e_begin
 e2e_test "a prepared settings file shapes the window and is written back" \
   test_prepared_file_shapes_the_window_and_comes_back
 e2e_test "a window saved out of reach opens at the origin" test_reachability_brings_a_lost_window_back
 e2e_test "a settings file that is a link is written through it" \
   test_a_linked_settings_file_stays_a_link
+e2e_test "a settings file held by another program at start keeps every value" \
+  test_a_file_held_at_start_keeps_every_value
 e2e_end
