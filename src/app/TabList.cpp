@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/TabCaptions.h"
 #include "app/TabStripEdits.h"
 #include "common/EditorContract.h"
 #include "common/TextEncoding.h"
@@ -35,6 +36,13 @@ std::string ReportedPath(const TCopyData& data) {
 std::string CaptionOfPath(const std::string& path) {
   const auto pos = path.find_last_of("\\:");
   return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::vector<std::string> CaptionsOf(const TWindowList& list) {
+  std::vector<std::string> paths;
+  paths.reserve(list.size());
+  for (const auto& e : list) paths.push_back(e.Path);
+  return TabCaptions(paths);
 }
 
 int IndexOfWindow(WindowHandle w, const TWindowList& list) {
@@ -106,7 +114,8 @@ bool ReconcileTabs(const TWindowList& current, TWindowList& tabs) {
 void RebuildStrip(ITabStrip& strip, const TWindowList& tabs, WindowHandle selected) {
   std::vector<TStripItem> items;
   items.reserve(tabs.size());
-  for (const auto& e : tabs) items.push_back({CaptionOfPath(e.Path), e.Window});
+  const std::vector<std::string> captions = CaptionsOf(tabs);
+  for (std::size_t i = 0; i < tabs.size(); ++i) items.push_back({captions[i], tabs[i].Window});
   UpdateStrip(strip, items, selected);
 }
 

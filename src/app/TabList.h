@@ -20,6 +20,9 @@ std::string ReportedPath(const TCopyData& data);
 // The file-name part of a path: after the last "\" or ":"; the whole path without either.
 std::string CaptionOfPath(const std::string& path);
 
+// What the tabs of these entries read, in order (TabCaptions of their paths).
+std::vector<std::string> CaptionsOf(const TWindowList& list);
+
 // Index of the first entry whose window is w, or -1.
 int IndexOfWindow(WindowHandle w, const TWindowList& list);
 
