@@ -79,7 +79,9 @@ const TFormDef& MainFormDef() {
           {"CloseTabOtherAction", "", ""},
           {"CloseTabLeftAction", "", ""},
           {"CloseTabRightAction", "", ""},
-          {"CloseTabAllAction", "", ""}}},
+          {"CloseTabAllAction", "", ""},
+          {"", "", ""},
+          {"ReopenTabAction", "", ""}}},
         {"OpenRiloPopupMenu",
          {{"CommandNewRiloAction", "コマンドラインを指定",
            "コマンドラインを指定して新しい RiloQuend を開く"}}},
@@ -115,6 +117,8 @@ const std::vector<TActionDef<TRiloTabMainForm>>& MainFormActions() {
       {"BookMarksAction", "", "ブックマーク", kCtrl + 'B', 0, false, &F::BookMarksActionExecute,
        &F::BookMarksActionUpdate},
       {"HelpAction", "?", "Help.rla を開く..", 0, 0, false, &F::HelpActionExecute, nullptr},
+      {"ReopenTabAction", "閉じたタブを開き直す", "", 0, 0, false, &F::ReopenTabActionExecute,
+       &F::ReopenTabActionUpdate},
   };
   return actions;
 }

@@ -29,6 +29,7 @@ TRiloTabMainForm::TRiloTabMainForm(TMainFormPorts ports, IMainWindowView& view, 
   FActions.Bind(*this, MainFormActions());
   FTopMostAction = FindAction("TopMostAction");
   FRiloTopMostAction = FindAction("RiloTopMostAction");
+  FindAction("ReopenTabAction")->OnItem = [this](TAction&, int tag) { ReopenClosedTab(tag); };
   // The options dialog's font button opens the program's own font dialog.
   FChooseFont = [this](TFontDesc& font) {
     return ExecuteFontDialog({FView.ModalForms(), FPorts.Keyboard, FPorts.Compare, FPorts.Dialogs,
@@ -156,7 +157,17 @@ void TRiloTabMainForm::ApplySettings(const TSettingsValues& next) {
     SetStayOnTop(next.TopMost || next.RiloTopMost);
   }
   ApplyToWindow(FView, next);
-  FTabKeys.SetBindings(TabKeyBindings(next.Keys));
+  UpdateTabKeyBindings();
+}
+
+void TRiloTabMainForm::UpdateTabKeyBindings() {
+  std::vector<TTabKeyBinding> bindings = TabKeyBindings(FSettings.Keys);
+  if (FClosedTabs.Empty()) {
+    bindings.erase(std::remove_if(bindings.begin(), bindings.end(),
+                                  [](const TTabKeyBinding& b) { return b.Id == kReopenTabKeyId; }),
+                   bindings.end());
+  }
+  FTabKeys.SetBindings(std::move(bindings));
 }
 
 void TRiloTabMainForm::ApplyTabControlSameColor() {
@@ -178,6 +189,10 @@ void TRiloTabMainForm::LoadSettings() {
   FView.SetBounds(reachable.X, reachable.Y, b.Width(), b.Height());
   FView.SetWindowState(
       WindowStateFor(v.WsMaximized, FPorts.Startup.HasShowFlag, FPorts.Startup.ShowCmd));
+  // The document lists live here from now on, not in the settings value.
+  FClosedTabs.Load(v.Documents.ClosedTabs);
+  FSavedTabOrder = std::move(v.Documents.TabOrder);
+  v.Documents = {};
   ApplySettings(v);
   if (!st) FSettingsUnread = SavedSettings();
 }
@@ -191,6 +206,13 @@ TSettingsValues TRiloTabMainForm::SavedSettings() {
   v.Height = FBaseHeight;
   // The exit sequence switches DoubleSuicide on in memory only; the file keeps the user's.
   if (FExitSequence) v.DoubleSuicide = FDoubleSuicideBeforeExit;
+  for (const WindowHandle w : StripWindows()) {
+    std::string path;
+    PathOfWindow(w, path);
+    if (!path.empty()) v.Documents.TabOrder.push_back(path);
+  }
+  v.Documents.ClosedTabs = FClosedTabs.Paths();
+  v.Documents.WriteClosedTabs = FClosedTabs.Changed();
   return v;
 }
 
@@ -292,7 +314,8 @@ void TRiloTabMainForm::TimerTimer() {
   // Events that come while this pass runs arm the next one.
   FEventPasses.PassStarting();
   QueryEditorWindows();
-  if (ReconcileTabs(FCurrentWindows, FTabWindows)) RebuildTabs();
+  RememberClosedTabs();
+  if (ReconcilePass()) RebuildTabs();
   if (FLaunchWatch.Watching()) BringLaunchedForward();
   const WindowHandle fg = FPorts.Desktop.GetForegroundWindow();
   const bool editorInFront = SelectForegroundTab(fg);
@@ -310,6 +333,23 @@ void TRiloTabMainForm::QueryEditorWindows() {
     QueryEditorWindow(FPorts.Desktop, w, self, FTabWindows, FCurrentWindows);
     return true;
   });
+}
+
+void TRiloTabMainForm::RememberClosedTabs() {
+  if (FExitSequence) return;
+  const bool wasEmpty = FClosedTabs.Empty();
+  const auto exists = [this](WindowHandle w) { return FPorts.Desktop.IsWindow(w); };
+  for (const std::string& path : ClosedPaths(FTabWindows, FCurrentWindows, exists)) {
+    FClosedTabs.Remember(path);
+  }
+  if (FClosedTabs.Empty() != wasEmpty) UpdateTabKeyBindings();
+}
+
+bool TRiloTabMainForm::ReconcilePass() {
+  if (FSavedTabOrder.empty()) return ReconcileTabs(FCurrentWindows, FTabWindows);
+  const TWindowList ordered = InSavedOrder(FCurrentWindows, FSavedTabOrder);
+  FSavedTabOrder.clear();
+  return ReconcileTabs(ordered, FTabWindows);
 }
 
 void TRiloTabMainForm::RebuildTabs() {
@@ -362,6 +402,11 @@ void TRiloTabMainForm::RunStartSwitchOnce() {
 }
 
 void TRiloTabMainForm::HotKeyPressed(int id) {
+  if (id == kReopenTabKeyId) {
+    FReopenMenuPaths = FClosedTabs.Paths();
+    ReopenClosedTab(0);
+    return;
+  }
   ITabStrip& tabs = FView.TabControl();
   const int target = TabForHotKey(id, tabs.Count(), tabs.TabIndex());
   if (target < 0) return;
@@ -564,6 +609,31 @@ void TRiloTabMainForm::BookmarkItemClick(int tag) {
 void TRiloTabMainForm::HelpActionExecute(TAction&) {
   OpenHelp(LaunchPorts(), FExePath, FSettings.HelpFileName,
            [this](const TOpenFileRequest& request) { return FPorts.Dialogs.OpenFile(request); });
+}
+
+void TRiloTabMainForm::ReopenTabActionExecute(TAction&) {
+  FReopenMenuPaths = FClosedTabs.Paths();
+  ReopenClosedTab(0);
+}
+
+void TRiloTabMainForm::ReopenTabActionUpdate(TAction& sender) {
+  FReopenMenuPaths = FClosedTabs.Paths();
+  sender.Enabled = !FReopenMenuPaths.empty();
+  sender.Items = ClosedTabsMenu(FReopenMenuPaths);
+}
+
+void TRiloTabMainForm::ReopenClosedTab(int index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= FReopenMenuPaths.size()) return;
+  const std::string path = FReopenMenuPaths[static_cast<std::size_t>(index)];
+  TLaunchResult result = TLaunchResult::Failed;
+  try {
+    result = LaunchEditor(LaunchPorts(), FExePath, DocumentParameters(path, "", false));
+  } catch (...) {
+    // As a bookmark entry's launch: silent, whatever goes wrong.
+  }
+  if (result != TLaunchResult::Started) return;
+  FClosedTabs.Remove(path);
+  if (FClosedTabs.Empty()) UpdateTabKeyBindings();
 }
 
 void TRiloTabMainForm::TabIsSelect(TAction& sender) { sender.Enabled = FClickedTab >= 0; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ClosedTabs.h"
 #include "app/Docking.h"
 #include "app/MainFormDef.h"
 #include "app/TabClosing.h"
@@ -138,6 +139,9 @@ class TRiloTabMainForm : public IMainWindowEvents {
   void CloseTabActionExecute(TAction& sender);
   void BookMarksActionExecute(TAction& sender);
   void HelpActionExecute(TAction& sender);
+  // Opens the newest closed document again; its entries in the tab menu open the others.
+  void ReopenTabActionExecute(TAction& sender);
+  void ReopenTabActionUpdate(TAction& sender);
   void TabIsSelect(TAction& sender);
   void TabsCountIsNotZero(TAction& sender);
   void CloseTabLeftActionUpdate(TAction& sender);
@@ -158,6 +162,12 @@ class TRiloTabMainForm : public IMainWindowEvents {
   const TMenuItem& BookMarksPopupMenu() const { return FBookMarksPopupMenu; }
   const std::vector<std::string>& BookmarkTree() const { return FBookmarkTree; }
   const std::vector<std::string>& BookmarkPaths() const { return FBookmarkPaths; }
+
+  // Closed documents: entry index of the list as the reopen submenu last showed it (the newest
+  // is 0) is started in the editor as a bookmark entry would be, and leaves the list once it
+  // started. The list follows every pass but the exit sequence's.
+  void ReopenClosedTab(int index);
+  const TClosedTabs& ClosedTabs() const { return FClosedTabs; }
 
   // Settings.
   void LoadSettings();
@@ -223,6 +233,10 @@ class TRiloTabMainForm : public IMainWindowEvents {
   TCloseRequests CloseRequests();
   // Steps of a discovery pass.
   void QueryEditorWindows();
+  // Documents of windows that went are remembered, but not during the exit sequence.
+  void RememberClosedTabs();
+  // The pass's windows into the tab list; the first pass puts them in the saved order.
+  bool ReconcilePass();
   // The window a launch of ours opened has come: it goes in front, as a tab click puts it.
   void BringLaunchedForward();
   // The tab of the window in front is selected and the bar docks beside it; false when the
@@ -232,6 +246,9 @@ class TRiloTabMainForm : public IMainWindowEvents {
   // The auto-close rule: true when the bar was asked to close.
   bool CloseWhenStripEmptied();
   void RunStartSwitchOnce();
+  // The tab keys of the settings; the reopen key only while there is a document to reopen,
+  // so that an editor keeps that combination otherwise.
+  void UpdateTabKeyBindings();
 
   void RebuildTabs();
   // false, with the platform's error text, when the file cannot be written.
@@ -272,6 +289,12 @@ class TRiloTabMainForm : public IMainWindowEvents {
   std::vector<std::string> FBookmarkTree, FBookmarkPaths;
   TMenuItem FBookMarksPopupMenu;
   bool FFirstTickDone = false;
+
+  TClosedTabs FClosedTabs;
+  // What the reopen submenu showed, as its entries' tags index it.
+  std::vector<std::string> FReopenMenuPaths;
+  // The tab order saved at the last exit, for the first pass; empty after it.
+  std::vector<std::string> FSavedTabOrder;
 
   TTabKeys FTabKeys;
   WindowHandle FKeysForeground;  // the foreground the tab keys last followed

@@ -12,6 +12,7 @@ constexpr char kKeyboard[] = "Keyboard";
 constexpr char kNextTab[] = "NextTab";
 constexpr char kPrevTab[] = "PrevTab";
 constexpr char kJumpModifier[] = "JumpModifier";
+constexpr char kReopenTab[] = "ReopenTab";
 
 std::string Lower(std::string_view s) {
   std::string out(s);
@@ -118,6 +119,7 @@ TTabKeySettings ReadTabKeySettings(const TIniFile& ini, const TTabKeySettings& d
   s.NextTab = ini.ReadString(kKeyboard, kNextTab, defaults.NextTab);
   s.PrevTab = ini.ReadString(kKeyboard, kPrevTab, defaults.PrevTab);
   s.JumpModifier = ini.ReadString(kKeyboard, kJumpModifier, defaults.JumpModifier);
+  s.ReopenTab = ini.ReadString(kKeyboard, kReopenTab, defaults.ReopenTab);
   return s;
 }
 
@@ -130,12 +132,14 @@ void WriteTabKeySettings(TIniFile& ini, const TTabKeySettings& s) {
   absent(kNextTab, s.NextTab);
   absent(kPrevTab, s.PrevTab);
   absent(kJumpModifier, s.JumpModifier);
+  absent(kReopenTab, s.ReopenTab);
 }
 
 std::vector<TTabKeyBinding> TabKeyBindings(const TTabKeySettings& s) {
   std::vector<TTabKeyBinding> out;
   if (auto k = ParseHotKey(s.NextTab)) out.push_back({kNextTabKeyId, *k});
   if (auto k = ParseHotKey(s.PrevTab)) out.push_back({kPrevTabKeyId, *k});
+  if (auto k = ParseHotKey(s.ReopenTab)) out.push_back({kReopenTabKeyId, *k});
   if (auto m = ParseModifiers(s.JumpModifier)) {
     for (int n = 1; n <= 9; ++n) {
       out.push_back({kJumpKeyId1 + n - 1, THotKey{*m, static_cast<std::uint8_t>('0' + n)}});

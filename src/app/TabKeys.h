@@ -40,8 +40,9 @@ std::optional<std::uint8_t> ParseModifiers(std::string_view text);
 TTabKeySettings ReadTabKeySettings(const TIniFile& ini, const TTabKeySettings& defaults);
 void WriteTabKeySettings(TIniFile& ini, const TTabKeySettings& settings);
 
-// Hot-key ids: next, previous, and jump modifier + 1..9.
-inline constexpr int kNextTabKeyId = 1, kPrevTabKeyId = 2, kJumpKeyId1 = 11, kJumpKeyId9 = 19;
+// Hot-key ids: next, previous, reopen a closed document, and jump modifier + 1..9.
+inline constexpr int kNextTabKeyId = 1, kPrevTabKeyId = 2, kReopenTabKeyId = 3, kJumpKeyId1 = 11,
+                     kJumpKeyId9 = 19;
 
 struct TTabKeyBinding {
   int Id;

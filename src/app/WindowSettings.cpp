@@ -36,6 +36,7 @@ TIniStatus LoadSettingsFile(IFileSystem& files, const IAnsiCodec& ansi, const st
   // An unreadable file leaves ini empty: every key then reads as absent.
   v = ReadSettingsValues(ini, v);
   v.Keys = ReadTabKeySettings(ini, v.Keys);
+  v.Documents = ReadDocumentLists(ini);
   return st;
 }
 
@@ -43,7 +44,10 @@ TIniStatus SaveSettingsFile(IFileSystem& files, const IAnsiCodec& ansi, const st
                             const TSettingsValues& v, const TSettingsValues* unchangedSince) {
   return UpdateIniFile(files, ansi, path, [&](TIniFile& ini) {
     WriteSettingsValues(ini, v, unchangedSince);
-    if (!unchangedSince) WriteTabKeySettings(ini, v.Keys);
+    // A file unread at start keeps what it holds of the sections the bar did not read.
+    if (unchangedSince) return;
+    WriteTabKeySettings(ini, v.Keys);
+    WriteDocumentLists(ini, v.Documents);
   });
 }
 

@@ -1,5 +1,7 @@
 #include "settings/SettingsRules.h"
 
+#include <algorithm>
+#include <optional>
 #include <type_traits>
 
 #include "settings/IniFile.h"
@@ -126,6 +128,68 @@ bool StoredValuesEqual(const TSettingsValues& a, const TSettingsValues& b) {
     if (!same) return false;
   }
   return true;
+}
+
+namespace {
+
+// n of a key "Path<n>" (any letter case, decimal digits only), or nothing.
+std::optional<std::uint32_t> PathKeyNumber(const std::string& key) {
+  const std::string prefix = IniNameFold(ini::kPathPrefix);
+  const std::string folded = IniNameFold(key);
+  if (folded.size() <= prefix.size() || folded.compare(0, prefix.size(), prefix) != 0) {
+    return std::nullopt;
+  }
+  const std::string digits = folded.substr(prefix.size());
+  if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(std::stoul(digits));
+}
+
+}  // namespace
+
+std::vector<std::string> ReadPathList(const TIniFile& file, const char* section) {
+  std::vector<std::pair<std::uint32_t, std::string>> numbered;
+  for (const std::string& key : file.KeyNames(section)) {
+    const auto n = PathKeyNumber(key);
+    if (!n) continue;
+    std::string value = file.ReadString(section, key, "");
+    if (!value.empty()) numbered.emplace_back(*n, std::move(value));
+  }
+  std::stable_sort(numbered.begin(), numbered.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  out.reserve(numbered.size());
+  for (auto& [n, value] : numbered) out.push_back(std::move(value));
+  return out;
+}
+
+void WritePathList(TIniFile& file, const char* section, const std::vector<std::string>& paths) {
+  // Written afresh (one key at a time would be quadratic in a long hand-made section); keys of
+  // other names come first, as they were.
+  std::vector<std::pair<std::string, std::string>> others;
+  for (const std::string& key : file.KeyNames(section)) {
+    if (!PathKeyNumber(key)) others.emplace_back(key, file.ReadString(section, key, ""));
+  }
+  file.EraseSection(section);
+  for (const auto& [key, value] : others) file.WriteString(section, key, value);
+  int n = 0;
+  for (const std::string& path : paths) {
+    if (path.empty()) continue;
+    file.WriteString(section, ini::kPathPrefix + std::to_string(n++), path);
+  }
+}
+
+TDocumentLists ReadDocumentLists(const TIniFile& file) {
+  TDocumentLists lists;
+  lists.ClosedTabs = ReadPathList(file, ini::kClosedTabs);
+  lists.TabOrder = ReadPathList(file, ini::kTabOrder);
+  return lists;
+}
+
+void WriteDocumentLists(TIniFile& file, const TDocumentLists& lists) {
+  WritePathList(file, ini::kTabOrder, lists.TabOrder);
+  if (lists.WriteClosedTabs) WritePathList(file, ini::kClosedTabs, lists.ClosedTabs);
 }
 
 TPoint KeepReachable(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height,

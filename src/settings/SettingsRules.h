@@ -45,6 +45,10 @@ inline constexpr char kRiloHelpName[] = "RiloHelpName";
 // The command-line history (Execute/History0..History4) belongs to the launcher; the settings
 // load and save never touch it.
 inline constexpr char kHistoryPrefix[] = "History";
+// Lists of documents, each a section of its own with keys Path0, Path1, ...
+inline constexpr char kClosedTabs[] = "ClosedTabs";
+inline constexpr char kTabOrder[] = "TabOrder";
+inline constexpr char kPathPrefix[] = "Path";
 }  // namespace ini
 
 enum class TSettingKind { Integer, Boolean, Text, Colour, FontStyle };
@@ -79,6 +83,17 @@ struct TTabKeySettings {
   std::string NextTab = "Ctrl+Tab";
   std::string PrevTab = "Ctrl+Shift+Tab";
   std::string JumpModifier = "Alt";
+  std::string ReopenTab = "Ctrl+Shift+T";
+};
+
+// The documents the bar remembers across a restart, by path: those to open again (newest
+// first) and the tabs' order at exit.
+struct TDocumentLists {
+  std::vector<std::string> ClosedTabs;
+  std::vector<std::string> TabOrder;
+  // Off: the file's [ClosedTabs] is left as it is (nothing was closed or reopened, so a hand
+  // edit made while the bar ran stays).
+  bool WriteClosedTabs = false;
 };
 
 // Everything the file holds, as the main window keeps it. The member initialisers are the
@@ -105,6 +120,8 @@ struct TSettingsValues {
   std::string HelpFileName;
   // Not in the key table: the tab keys read and write their own section.
   TTabKeySettings Keys;
+  // Not in the key table either: sections of their own.
+  TDocumentLists Documents;
 };
 
 // The member of the values a key stores. The narrow integers take the low bits of the stored
@@ -147,6 +164,17 @@ void WriteSettingsValues(TIniFile& ini, const TSettingsValues& values,
 
 // True when every key a save writes has the same value in both.
 bool StoredValuesEqual(const TSettingsValues& a, const TSettingsValues& b);
+
+// A section of paths: the non-empty values of its keys Path<n> (letter case aside), by n; the
+// numbers need not follow on.
+std::vector<std::string> ReadPathList(const TIniFile& ini, const char* section);
+// Replaces the section's Path<n> keys with Path0.. for the non-empty paths (the section moves
+// to the end of the file); a section left without keys goes.
+void WritePathList(TIniFile& ini, const char* section, const std::vector<std::string>& paths);
+// Both lists (ReadPathList); WriteClosedTabs stays off.
+TDocumentLists ReadDocumentLists(const TIniFile& ini);
+// The tab order always, the documents to open again only when WriteClosedTabs.
+void WriteDocumentLists(TIniFile& ini, const TDocumentLists& lists);
 
 // Moves a window that would be out of reach back to 0, per axis: Left > W - 10 or Left < 10 - w
 // gives 0 (strict comparisons), Top likewise with H and h. W and H are the virtual desktop's size.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common/Types.h"
+#include "ui/MenuTree.h"
 
 namespace rilo {
 
@@ -208,6 +209,10 @@ struct TAction {
   bool Enabled = true;
   std::function<void(TAction&)> OnExecute;
   std::function<void(TAction&)> OnUpdate;
+  // Not empty: a menu entry of this action opens these as its submenu (its update handler
+  // fills them), and the chosen one's Tag goes to OnItem instead of running the action.
+  std::vector<TMenuItem> Items;
+  std::function<void(TAction&, int)> OnItem;
 };
 
 // A row of a form's action table; the handlers are methods of the form's class.

@@ -30,7 +30,7 @@ TEST(MainFrame, LayoutTableHoldsEveryControlActionAndMenu) {
   EXPECT_EQ(layout.ClientWidth, 497);
   EXPECT_EQ(layout.ClientHeight, 96);
   ASSERT_EQ(layout.Controls.size(), 8u);
-  ASSERT_EQ(actions.size(), 13u);
+  ASSERT_EQ(actions.size(), 14u);
   // Every action a control or menu names exists, and so does every menu a control names.
   auto hasAction = [&](const std::string& name) {
     for (const auto& a : actions)

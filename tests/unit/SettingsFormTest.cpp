@@ -74,6 +74,7 @@ TEST(SettingsForm, NoFileGivesTheDesignedWindowAndACompleteFileOnClose) {
                                                  "NextTab=Ctrl+Tab",
                                                  "PrevTab=Ctrl+Shift+Tab",
                                                  "JumpModifier=Alt",
+                                                 "ReopenTab=Ctrl+Shift+T",
                                                  ""})));
 }
 

@@ -309,7 +309,9 @@ void Win32Form::ShowActionMenu(const std::string& menuName, TPoint screen,
       rilo::ShowActionMenu(Hwnd(), *menuDef, actions_, logic_ != nullptr, screen);
   if (!chosen.entry) return;
   Guard([&] {
-    if (chosen.action) {
+    if (chosen.item) {
+      if (chosen.action->OnItem) chosen.action->OnItem(*chosen.action, chosen.item->Tag);
+    } else if (chosen.action) {
       TActionList::Execute(*chosen.action);
     } else if (logic_) {
       logic_->ControlEvent(*this, {TControlEventKind::Click, chosen.entry->Action, source});

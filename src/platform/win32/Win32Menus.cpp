@@ -26,12 +26,23 @@ TActionMenuChoice ShowActionMenu(HWND owner, const TMenuDef& def, TActionList* a
     TAction* a = actions ? actions->Find(item.Action) : nullptr;
     if (!a && !keepUnknown) continue;
     if (a) Win32Window::Guard([&] { TActionList::Update(*a); });
-    commands.push_back({&item, a});
     const std::wstring caption = Widen(item.Caption.empty() && a ? a->Caption : item.Caption);
     UINT flags = MF_STRING;
     if (a && a->Checked) flags |= MF_CHECKED;
     if (a && !a->Enabled) flags |= MF_GRAYED;
-    ::AppendMenuW(menu.Get(), flags, commands.size(), caption.c_str());
+    if (a && a->Enabled && !a->Items.empty()) {
+      // Destroyed with the menu it belongs to; its ids follow the entries'.
+      const HMENU sub = ::CreatePopupMenu();
+      for (const TMenuItem& entry : a->Items) {
+        commands.push_back({&item, a, &entry});
+        ::AppendMenuW(sub, MF_STRING | (entry.Enabled ? 0 : MF_GRAYED), commands.size(),
+                      Widen(entry.Caption).c_str());
+      }
+      ::AppendMenuW(menu.Get(), flags | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), caption.c_str());
+      continue;
+    }
+    ::AppendMenuW(menu.Get(), flags, commands.size() + 1, caption.c_str());
+    commands.push_back({&item, a});
   }
   const UINT chosen = TrackPopup(owner, menu.Get(), screen);
   return chosen > 0 && chosen <= commands.size() ? commands[chosen - 1] : TActionMenuChoice{};

@@ -34,15 +34,18 @@ class OwnedPopupMenu {
 // owner comes to the front first: else the menu stays open when the user clicks elsewhere.
 UINT TrackPopup(HWND owner, HMENU menu, TPoint screen);
 
-// What the user chose from a declared menu: the entry, and its action when the list has one.
+// What the user chose from a declared menu: the entry, its action when the list has one, and
+// the entry of the action's submenu when it has one.
 struct TActionMenuChoice {
   const TMenuItemDef* entry = nullptr;
   TAction* action = nullptr;
+  const TMenuItem* item = nullptr;
 };
 
 // Shows a declared menu of actions, each entry captioned, checked and enabled as its action
-// is after its update handler ran. An entry whose action the list lacks is shown only when
-// keepUnknown (someone else handles it). Nothing has run when this returns.
+// is after its update handler ran; an enabled action with Items opens them as a submenu. An
+// entry whose action the list lacks is shown only when keepUnknown (someone else handles it).
+// Nothing has run when this returns.
 TActionMenuChoice ShowActionMenu(HWND owner, const TMenuDef& menu, TActionList* actions,
                                  bool keepUnknown, TPoint screen);
 
