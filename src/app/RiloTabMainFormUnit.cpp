@@ -618,7 +618,8 @@ void TRiloTabMainForm::ReopenTabActionExecute(TAction&) {
 
 void TRiloTabMainForm::ReopenTabActionUpdate(TAction& sender) {
   FReopenMenuPaths = FClosedTabs.Paths();
-  sender.Enabled = !FReopenMenuPaths.empty();
+  // Without a document to reopen the tab menu is as it always was.
+  sender.Enabled = sender.Visible = !FReopenMenuPaths.empty();
   sender.Items = ClosedTabsMenu(FReopenMenuPaths);
 }
 

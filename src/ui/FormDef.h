@@ -207,6 +207,7 @@ struct TAction {
   bool AutoCheck = false;
   bool Checked = false;
   bool Enabled = true;
+  bool Visible = true;  // false: menus leave its entries out (and a separator only it needed)
   std::function<void(TAction&)> OnExecute;
   std::function<void(TAction&)> OnUpdate;
   // Not empty: a menu entry of this action opens these as its submenu (its update handler

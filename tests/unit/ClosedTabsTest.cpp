@@ -171,7 +171,7 @@ TEST(ClosedTabs, TheTabMenuOffersEveryDocumentAndAMissingEditorIsSaid) {
   ReopenBar bar;
   TAction& reopen = *bar.form.FindAction("ReopenTabAction");
   bar.form.Update(reopen);
-  EXPECT_FALSE(reopen.Enabled);
+  EXPECT_FALSE(reopen.Visible) << "nothing to reopen: the menu as it always was";
   EXPECT_TRUE(reopen.Items.empty());
 
   const auto first = bar.desktop.AddEditor("C:\\w\\R&D.txt");
@@ -182,7 +182,7 @@ TEST(ClosedTabs, TheTabMenuOffersEveryDocumentAndAMissingEditorIsSaid) {
   bar.desktop.DestroyWindow(second);
   bar.Tick();
   bar.form.Update(reopen);
-  EXPECT_TRUE(reopen.Enabled);
+  EXPECT_TRUE(reopen.Enabled && reopen.Visible);
   EXPECT_EQ(reopen.Caption, "閉じたタブを開き直す");
   ASSERT_EQ(reopen.Items.size(), 2u);
   EXPECT_EQ(reopen.Items[0].Caption, "readme.txt\tD:\\gone\\readme.txt");

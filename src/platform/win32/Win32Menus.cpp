@@ -18,14 +18,20 @@ TActionMenuChoice ShowActionMenu(HWND owner, const TMenuDef& def, TActionList* a
                                  bool keepUnknown, TPoint screen) {
   OwnedPopupMenu menu;
   std::vector<TActionMenuChoice> commands;
+  // A separator goes in only between entries that are shown.
+  bool separator = false, shown = false;
   for (const auto& item : def.Items) {
     if (item.Action.empty()) {
-      ::AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
+      separator = shown;
       continue;
     }
     TAction* a = actions ? actions->Find(item.Action) : nullptr;
     if (!a && !keepUnknown) continue;
     if (a) Win32Window::Guard([&] { TActionList::Update(*a); });
+    if (a && !a->Visible) continue;
+    if (separator) ::AppendMenuW(menu.Get(), MF_SEPARATOR, 0, nullptr);
+    separator = false;
+    shown = true;
     const std::wstring caption = Widen(item.Caption.empty() && a ? a->Caption : item.Caption);
     UINT flags = MF_STRING;
     if (a && a->Checked) flags |= MF_CHECKED;

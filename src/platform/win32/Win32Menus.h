@@ -43,7 +43,8 @@ struct TActionMenuChoice {
 };
 
 // Shows a declared menu of actions, each entry captioned, checked and enabled as its action
-// is after its update handler ran; an enabled action with Items opens them as a submenu. An
+// is after its update handler ran; an enabled action with Items opens them as a submenu, and
+// an invisible one is left out. An
 // entry whose action the list lacks is shown only when keepUnknown (someone else handles it).
 // Nothing has run when this returns.
 TActionMenuChoice ShowActionMenu(HWND owner, const TMenuDef& menu, TActionList* actions,
