@@ -5,7 +5,8 @@ set -euo pipefail
 
 need=(g++ cmake ninja-build clang googletest libgtest-dev libbenchmark-dev
       g++-mingw-w64-i686-posix wine wine32:i386 xvfb xdotool x11-utils
-      fonts-ipafont-gothic fonts-wine imagemagick clang-format libclang-rt-14-dev)
+      fonts-ipafont-gothic fonts-wine imagemagick clang-format libclang-rt-14-dev
+      locales)
 
 SUDO=""
 [ "$(id -u)" -eq 0 ] || SUDO="sudo"
