@@ -42,7 +42,7 @@ rilo_wine_up
 echo "== level 2: Win32 tests under Wine"
 # The first start of the test program in a fresh prefix is the slowest: let it happen outside
 # ctest's discovery time-out.
-wine build/win32/win32_tests.exe --gtest_list_tests >/dev/null 2>&1 || true
+timeout 180 wine build/win32/win32_tests.exe --gtest_list_tests >/dev/null 2>&1 || true
 ctest --test-dir build/win32 --output-on-failure -L win32
 # The font dialog as a Win32 test left it, kept as a PNG beside the build.
 if [ -f build/win32/font-dialog.bmp ]; then

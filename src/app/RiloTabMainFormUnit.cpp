@@ -354,7 +354,7 @@ bool TRiloTabMainForm::ReconcilePass() {
 
 void TRiloTabMainForm::RebuildTabs() {
   ++FRebuildCount;
-  RebuildStrip(FView.TabControl(), FTabWindows, SelectedWindow());
+  ShowTabList(FView.TabControl(), FTabWindows, SelectedWindow());
 }
 
 void TRiloTabMainForm::BringLaunchedForward() {

@@ -111,7 +111,7 @@ bool ReconcileTabs(const TWindowList& current, TWindowList& tabs) {
   return changed;
 }
 
-void RebuildStrip(ITabStrip& strip, const TWindowList& tabs, WindowHandle selected) {
+void ShowTabList(ITabStrip& strip, const TWindowList& tabs, WindowHandle selected) {
   std::vector<TStripItem> items;
   items.reserve(tabs.size());
   const std::vector<std::string> captions = CaptionsOf(tabs);

@@ -40,7 +40,7 @@ bool ReconcileTabs(const TWindowList& current, TWindowList& tabs);
 
 // Brings the strip to one tab per entry, touching only the tabs that differ; the tab of selected
 // stays selected, else the first.
-void RebuildStrip(ITabStrip& strip, const TWindowList& tabs, WindowHandle selected);
+void ShowTabList(ITabStrip& strip, const TWindowList& tabs, WindowHandle selected);
 
 // The window of the strip's selected tab; none when no tab is selected.
 WindowHandle SelectedWindowOf(ITabStrip& strip);

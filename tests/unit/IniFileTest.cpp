@@ -302,6 +302,20 @@ TEST(IniFileEncoding, FilesWithoutAMarkAreRecognisedAndKeepTheirEncoding) {
   }
 }
 
+// Writes K=value into section W of a document read from fileBytes (empty: a new one): the file
+// holds exactly `written`, and reading those bytes gives the value back.
+void ExpectWrittenAndReadBack(const std::string& fileBytes, const std::string& value,
+                              const std::string& written) {
+  TIniFile ini;
+  ini.LoadFromBytes(fileBytes, kAnsi);
+  ini.WriteString("W", "K", value);
+  const std::string bytes = ini.ToBytes(kAnsi);
+  EXPECT_EQ(bytes, written);
+  TIniFile reread;
+  reread.LoadFromBytes(bytes, kAnsi);
+  EXPECT_EQ(reread.ReadString("W", "K", ""), value);
+}
+
 // The bytes of an unmarked file must read back as its text; where they would not, the file gets
 // the mark of its encoding (UTF-8 for ANSI) rather than come back as something else.
 TEST(IniFileEncoding, UnmarkedBytesThatWouldReadBackOtherwiseGetAMark) {
@@ -324,14 +338,7 @@ TEST(IniFileEncoding, UnmarkedBytesThatWouldReadBackOtherwiseGetAMark) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TIniFile ini;
-    ini.LoadFromBytes(c.fileBytes, kAnsi);
-    ini.WriteString("W", "K", c.value);
-    const std::string bytes = ini.ToBytes(kAnsi);
-    EXPECT_EQ(bytes, c.written);
-    TIniFile reread;
-    reread.LoadFromBytes(bytes, kAnsi);
-    EXPECT_EQ(reread.ReadString("W", "K", ""), c.value);
+    ExpectWrittenAndReadBack(c.fileBytes, c.value, c.written);
   }
 }
 
@@ -366,14 +373,7 @@ TEST(IniFileEncoding, TextTheCodePageCannotHoldIsWrittenAsUtf8WithItsMark) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TIniFile ini;
-    ini.LoadFromBytes(c.fileBytes, kAnsi);
-    ini.WriteString("W", "K", c.value);
-    const std::string bytes = ini.ToBytes(kAnsi);
-    EXPECT_EQ(bytes, c.written);
-    TIniFile reread;
-    reread.LoadFromBytes(bytes, kAnsi);
-    EXPECT_EQ(reread.ReadString("W", "K", ""), c.value);
+    ExpectWrittenAndReadBack(c.fileBytes, c.value, c.written);
   }
 }
 
